@@ -1,0 +1,3 @@
+#include "app/VeltraneApplication.h"
+
+START_JUCE_APPLICATION (VeltraneApplication)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace test
+{
+    // Pumps the message loop until 'condition' holds or the time-out passes; returns the condition.
+    inline bool runMessageLoopUntil (const std::function<bool ()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
+        while (! condition ())
+        {
+            if (juce::Time::getMillisecondCounter () >= end)
+                return condition ();
+            juce::MessageManager::getInstance ()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    // Pumps the message loop for the given time.
+    inline void runMessageLoopFor (int ms)
+    {
+        juce::MessageManager::getInstance ()->runDispatchLoopUntil (ms);
+    }
+
+    // A fresh folder under the system temp folder, deleted with the object.
+    class TempFolder
+    {
+    public:
+        TempFolder ()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("veltrane-test", "", false))
+        {
+            folder.createDirectory ();
+        }
+
+        ~TempFolder ()
+        {
+            // make anything a test made read-only deletable again
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+                entry.getFile ().setReadOnly (false);
+            folder.setReadOnly (false);
+            folder.deleteRecursively ();
+        }
+
+        const juce::File& get () const noexcept { return folder; }
+        juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
+
+    private:
+        juce::File folder;
+        JUCE_DECLARE_NON_COPYABLE (TempFolder)
+    };
+}
