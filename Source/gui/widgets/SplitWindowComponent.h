@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// Two panes above each other (or side by side) with a draggable divider between them and a
+// margin round both. The panes are owned elsewhere.
+//
+// The split offset is the divider's position in pixels from the top (or left) edge. The layout
+// keeps the divider inside the component whatever offset is stored, and a drag stores only
+// offsets that keep it there, so a pane can never be pushed out of reach.
+class SplitWindowComponent : public juce::Component
+{
+public:
+    SplitWindowComponent () = default;
+
+    // Called after the user has dragged the divider.
+    std::function<void ()> onLayoutChange;
+
+    void setComponents (juce::Component* first, juce::Component* second);
+    void setHorizontalSplit (bool isHorizontal);
+    void setSplitOffset (int offset);
+    int getSplitOffset () const noexcept { return splitOffset; }
+
+    juce::Rectangle<int> getDividerBounds () const noexcept { return dividerBounds; }
+
+    // The largest offset at which the whole divider is still inside the component's margin.
+    int getMaxSplitOffset () const noexcept;
+
+    static constexpr int margin = 4;
+    static constexpr int dividerSize = 5;
+    static constexpr int firstPaneShortening = 2;
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized () override;
+
+private:
+    int getInnerExtent () const noexcept;
+
+    juce::Component* firstComponent = nullptr;
+    juce::Component* secondComponent = nullptr;
+    juce::Rectangle<int> dividerBounds;
+    bool horizontalSplit = true;
+    int splitOffset = 0;
+    bool mouseOverDivider = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SplitWindowComponent)
+};
