@@ -1,0 +1,329 @@
+#include "AudioManager.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace
+{
+    using WriteResult = AudioManager::WriteResult;
+
+    // Category of the format lines in the debug log.
+    const juce::String formatLogSource { "Assimil8orValidator" };
+
+    void writeToDebugLog (const juce::String& source, const juce::String& text)
+    {
+        juce::Logger::writeToLog ("(" + source + ") -> " + text);
+    }
+
+    // Both directions of the zero-crossing test use the same small positive level, so a later
+    // sample exactly at the level never makes a crossing.
+    constexpr float crossingLevel = 0.000001f;
+
+    bool isCrossing (float earlier, float later) noexcept
+    {
+        return (later > crossingLevel && earlier <= crossingLevel) || (later < crossingLevel && earlier >= crossingLevel);
+    }
+
+    bool isRegularFile (const juce::File& file)
+    {
+        std::error_code error;
+        return std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName ().toStdString ()), error);
+    }
+
+    // The text a written file's name starts from: the name up to its last dot, unless that dot
+    // starts the name; the whole name when it has no dot.
+    juce::String getNameStem (const juce::File& source)
+    {
+        const auto name = source.getFileName ();
+        const auto lastDot = name.lastIndexOfChar ('.');
+        return lastDot > 0 ? name.substring (0, lastDot) : name;
+    }
+
+    // Reads a finished WAV file back and checks that it holds what was meant to be written.
+    bool isCompleteWav (const juce::File& file, double sampleRate, int numChannels, int bitsPerSample, juce::int64 numSamples)
+    {
+        auto stream = std::make_unique<juce::FileInputStream> (file);
+        if (! stream->openedOk ())
+            return false;
+
+        juce::WavAudioFormat wavFormat;
+        std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (stream.release (), true));
+        if (reader == nullptr)
+            return false;
+
+        const auto dataBytes = numSamples * numChannels * (bitsPerSample / 8);
+        return reader->lengthInSamples == numSamples
+            && (int) reader->numChannels == numChannels
+            && reader->bitsPerSample == (unsigned int) bitsPerSample
+            && ! reader->usesFloatingPointData
+            && reader->sampleRate == (double) (int) sampleRate // the header keeps whole hertz
+            && file.getSize () >= dataBytes;
+    }
+
+    // Writes a WAV file into the temporary file (integer samples; 'writeSamples' supplies them)
+    // and verifies it. The target is not touched.
+    WriteResult writeTemporaryWav (const juce::TemporaryFile& temporary, double sampleRate, int numChannels, int bitsPerSample,
+                                   juce::int64 numSamples, const std::function<bool (juce::AudioFormatWriter&)>& writeSamples)
+    {
+        // The header holds the rate as a 32-bit integer.
+        if (! (sampleRate >= 1.0 && sampleRate <= (double) std::numeric_limits<int>::max ()))
+            return WriteResult::noWriter;
+
+        {
+            auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile (), 0x8000);
+            if (stream->failedToOpen ())
+                return WriteResult::writeFailed;
+
+            juce::WavAudioFormat wavFormat;
+            std::unique_ptr<juce::AudioFormatWriter> writer (wavFormat.createWriterFor (stream.get (), sampleRate, (unsigned int) numChannels,
+                                                                                        bitsPerSample, {}, 0));
+            if (writer == nullptr)
+                return WriteResult::noWriter;
+            stream.release (); // the writer owns it now
+
+            if (! writeSamples (*writer))
+                return WriteResult::writeFailed;
+            // destroying the writer completes the header and closes the file
+        }
+
+        return isCompleteWav (temporary.getFile (), sampleRate, numChannels, bitsPerSample, numSamples) ? WriteResult::written
+                                                                                                         : WriteResult::writeFailed;
+    }
+
+    WriteResult replaceTarget (const juce::TemporaryFile& temporary)
+    {
+        // The framework would remove an empty folder standing in the way.
+        if (temporary.getTargetFile ().isDirectory ())
+            return WriteResult::writeFailed;
+        return temporary.overwriteTargetFileWithTemporary () ? WriteResult::written : WriteResult::writeFailed;
+    }
+
+    WriteResult writeMonoTemporary (const juce::TemporaryFile& temporary, const float* samples, int numSamples,
+                                    double sampleRate, int sourceBitsPerSample)
+    {
+        return writeTemporaryWav (temporary, sampleRate, 1, AudioManager::getWrittenBitDepth (sourceBitsPerSample), numSamples,
+                                  [samples, numSamples] (juce::AudioFormatWriter& writer)
+                                  {
+                                      const float* channels[] { samples, nullptr };
+                                      return writer.writeFromFloatArrays (channels, 1, numSamples);
+                                  });
+    }
+}
+
+AudioManager::AudioManager (LogFunction log)
+{
+    if (! log)
+        log = writeToDebugLog;
+
+    audioFormatManager.registerBasicFormats ();
+
+    for (int formatIndex = 0; formatIndex < audioFormatManager.getNumKnownFormats (); ++formatIndex)
+    {
+        auto* format = audioFormatManager.getKnownFormat (formatIndex);
+        const auto extensions = format->getFileExtensions ();
+        log (formatLogSource, "Format Name: " + format->getFormatName ());
+        log (formatLogSource, "Format Extensions: " + extensions.joinIntoString (", "));
+        audioFileExtensions.addArray (extensions);
+    }
+}
+
+juce::String AudioManager::getFileTypesWildcard () const
+{
+    juce::String wildcard;
+    for (const auto& extension : audioFileExtensions)
+    {
+        if (wildcard.isNotEmpty ())
+            wildcard += ";";
+        wildcard += "*" + extension;
+    }
+    return wildcard;
+}
+
+std::unique_ptr<juce::AudioFormatReader> AudioManager::getReaderFor (const juce::File& file) const
+{
+    // A FIFO or device with an audio extension would block or never end: open regular files only.
+    if (! isRegularFile (file))
+        return {};
+
+    return std::unique_ptr<juce::AudioFormatReader> (audioFormatManager.createReaderFor (file));
+}
+
+bool AudioManager::isAudioFile (const juce::File& file) const
+{
+    const auto extension = file.getFileExtension ();
+    return extension.isNotEmpty () && audioFileExtensions.contains (extension, true);
+}
+
+bool AudioManager::isAssimil8orSupportedAudioFile (const juce::File& file) const
+{
+    if (file.getFileExtension ().toLowerCase () != ".wav")
+        return false;
+
+    const auto reader = getReaderFor (file);
+    if (reader == nullptr)
+        return false;
+
+    return ! reader->usesFloatingPointData
+        && reader->bitsPerSample >= 8 && reader->bitsPerSample <= 32
+        && (reader->numChannels == 1 || reader->numChannels == 2)
+        && reader->sampleRate <= 192000.0; // false for NaN as well
+}
+
+int AudioManager::getWrittenBitDepth (int sourceBitsPerSample) noexcept
+{
+    if (sourceBitsPerSample <= 8)
+        return 8;
+    if (sourceBitsPerSample <= 16)
+        return 16;
+    return 24;
+}
+
+juce::File AudioManager::getSplitFile (const juce::File& source, int channel)
+{
+    return source.getSiblingFile (getNameStem (source) + (channel == 0 ? "-L" : "-R") + ".wav");
+}
+
+juce::File AudioManager::getMonoFile (const juce::File& source)
+{
+    return source.getSiblingFile (getNameStem (source) + "-mono.wav");
+}
+
+juce::String AudioManager::getWavFileName (const juce::File& source)
+{
+    return getNameStem (source) + ".wav";
+}
+
+AudioManager::TwoChannelSource AudioManager::readTwoChannelSource (const juce::File& file) const
+{
+    TwoChannelSource source;
+    const auto reader = getReaderFor (file);
+    if (reader == nullptr)
+        return source;
+    if (reader->numChannels != 2)
+    {
+        source.result = WriteResult::wrongChannelCount;
+        return source;
+    }
+    if (reader->lengthInSamples < 0 || reader->lengthInSamples > std::numeric_limits<int>::max ())
+        return source;
+
+    const auto numSamples = (int) reader->lengthInSamples;
+    source.samples.setSize (2, numSamples);
+    if (! reader->read (&source.samples, 0, numSamples, 0, true, true))
+        return source;
+
+    source.sampleRate = reader->sampleRate;
+    source.bitsPerSample = (int) reader->bitsPerSample;
+    source.result = WriteResult::written;
+    return source;
+}
+
+AudioManager::WriteResult AudioManager::splitStereoFile (const juce::File& file) const
+{
+    const auto source = readTwoChannelSource (file);
+    if (source.result != WriteResult::written)
+        return source.result;
+
+    // Both files are written completely, and both targets found replaceable, before either
+    // replaces anything.
+    if (getSplitFile (file, 0).isDirectory () || getSplitFile (file, 1).isDirectory ())
+        return WriteResult::writeFailed;
+
+    const juce::TemporaryFile left (getSplitFile (file, 0), juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile right (getSplitFile (file, 1), juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile* temporaries[] { &left, &right };
+
+    for (int channel = 0; channel < 2; ++channel)
+        if (const auto result = writeMonoTemporary (*temporaries[channel], source.samples.getReadPointer (channel),
+                                                    source.samples.getNumSamples (), source.sampleRate, source.bitsPerSample);
+            result != WriteResult::written)
+            return result;
+
+    if (const auto result = replaceTarget (left); result != WriteResult::written)
+        return result;
+    return replaceTarget (right);
+}
+
+AudioManager::WriteResult AudioManager::convertToMono (const juce::File& file) const
+{
+    const auto source = readTwoChannelSource (file);
+    if (source.result != WriteResult::written)
+        return source.result;
+
+    // (L + R) / sqrt 2 keeps the level of uncorrelated material; in-phase material would exceed
+    // full scale, so the sum is limited to the legal range.
+    constexpr float squareRootOfTwo = 1.4142135f;
+    std::vector<float> mono ((size_t) source.samples.getNumSamples ());
+    const auto* left = source.samples.getReadPointer (0);
+    const auto* right = source.samples.getReadPointer (1);
+    for (size_t index = 0; index < mono.size (); ++index)
+        mono[index] = juce::jlimit (-1.0f, 1.0f, (left[index] + right[index]) / squareRootOfTwo);
+
+    const juce::TemporaryFile temporary (getMonoFile (file), juce::TemporaryFile::useHiddenFile);
+    if (const auto result = writeMonoTemporary (temporary, mono.data (), (int) mono.size (), source.sampleRate, source.bitsPerSample);
+        result != WriteResult::written)
+        return result;
+    return replaceTarget (temporary);
+}
+
+AudioManager::WriteResult AudioManager::convertToAssimil8orWav (const juce::File& source, const juce::File& target) const
+{
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        // The reader is released before the target is replaced: it may be the source itself.
+        const auto reader = getReaderFor (source);
+        if (reader == nullptr)
+            return WriteResult::noReader;
+
+        const auto numChannels = (int) std::min (reader->numChannels, 2u);
+        if (numChannels < 1)
+            return WriteResult::noWriter;
+
+        const auto result = writeTemporaryWav (temporary, reader->sampleRate, numChannels,
+                                               getWrittenBitDepth ((int) reader->bitsPerSample), reader->lengthInSamples,
+                                               [&reader] (juce::AudioFormatWriter& writer)
+                                               { return writer.writeFromAudioReader (*reader, 0, reader->lengthInSamples); });
+        if (result != WriteResult::written)
+            return result;
+    }
+
+    return replaceTarget (temporary);
+}
+
+juce::int64 AudioManager::findPreviousZeroCrossing (juce::int64 startSample, juce::int64 lowerLimit,
+                                                    const juce::AudioBuffer<float>* buffer, int channel)
+{
+    if (buffer == nullptr || channel < 0 || channel >= buffer->getNumChannels ())
+        return -1;
+
+    lowerLimit = std::max<juce::int64> (lowerLimit, 0);
+    if (startSample <= lowerLimit || startSample > buffer->getNumSamples ())
+        return -1;
+
+    const auto* samples = buffer->getReadPointer (channel);
+    for (auto later = startSample - 1; later >= lowerLimit + 1; --later)
+        if (isCrossing (samples[later - 1], samples[later]))
+            return later - 1;
+
+    return -1;
+}
+
+juce::int64 AudioManager::findNextZeroCrossing (juce::int64 startSample, juce::int64 endSample,
+                                                const juce::AudioBuffer<float>* buffer, int channel)
+{
+    if (buffer == nullptr || channel < 0 || channel >= buffer->getNumChannels ())
+        return -1;
+
+    endSample = std::min<juce::int64> (endSample, buffer->getNumSamples ());
+    if (startSample < 0 || startSample >= endSample - 1)
+        return -1;
+
+    const auto* samples = buffer->getReadPointer (channel);
+    for (auto earlier = startSample + 1; earlier <= endSample - 2; ++earlier)
+        if (isCrossing (samples[earlier], samples[earlier + 1]))
+            return earlier;
+
+    return -1;
+}
