@@ -26,13 +26,14 @@ namespace test
         juce::MessageManager::getInstance ()->runDispatchLoopUntil (ms);
     }
 
-    // A fresh folder under the system temp folder, deleted with the object.
+    // A fresh folder under the system temp folder, deleted with the object. The name is unique
+    // across processes, since CTest runs tests in parallel.
     class TempFolder
     {
     public:
         TempFolder ()
             : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("veltrane-test", "", false))
+                          .getChildFile ("veltrane-test-" + juce::Uuid ().toString ()))
         {
             folder.createDirectory ();
         }

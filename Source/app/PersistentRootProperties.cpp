@@ -1,0 +1,11 @@
+#include "PersistentRootProperties.h"
+
+PersistentRootProperties::PersistentRootProperties ()
+    : ValueTreeWrapper (PersistentRootTypeId)
+{
+}
+
+PersistentRootProperties::PersistentRootProperties (juce::ValueTree tree)
+    : ValueTreeWrapper (PersistentRootTypeId, tree, WrapMode::existingOnly, ChangeCallbacks::off)
+{
+}

@@ -1,0 +1,6 @@
+#include "RootProperties.h"
+
+RootProperties::RootProperties ()
+    : ValueTreeWrapper (RootTypeId)
+{
+}
