@@ -1,5 +1,6 @@
 #include "AppProperties.h"
 
+#include "utility/IntegerText.h"
 #include "utility/ValueTreeHelpers.h"
 
 #include <algorithm>
@@ -80,7 +81,8 @@ juce::ValueTree AppProperties::getMruListVT () const
 
 int AppProperties::getMaxMruEntries () const
 {
-    return static_cast<int> (getMruListVT ().getProperty (MaxMruEntriesPropertyId));
+    // read from the settings file as text: out-of-range numbers saturate instead of wrapping
+    return parseSaturatedInt (getMruListVT ().getProperty (MaxMruEntriesPropertyId).toString ());
 }
 
 void AppProperties::setMaxMruEntries (int maxEntries)

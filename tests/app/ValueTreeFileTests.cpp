@@ -259,15 +259,27 @@ TEST (ValueTreeFile, ExactBytesAndRoundTrip)
     AppProperties loadedApp;
     loadedApp.wrap (next.tree, WrapMode::existingOnly, ChangeCallbacks::off);
     EXPECT_EQ (loadedApp.getMruList (), juce::StringArray ({ "/media/card/prst001.yml" }));
+    EXPECT_EQ (loadedApp.getMostRecentFolder (), "/media/card");
+
+    // paths with quotes, markup characters and letters beyond ASCII come back unchanged
+    const auto awkwardPath = juce::String::fromUTF8 ("/home/zo\xc3\xab/\"A & B\" <old>/\xe6\xa0\xb7\xe6\x9c\xac");
+    loadedApp.setImportExportMruFolder (awkwardPath);
+    ASSERT_TRUE (next.settings->save ());
+    Fixture third (100000, f.file);
+    third.init ();
+    AppProperties thirdApp;
+    thirdApp.wrap (third.tree, WrapMode::existingOnly, ChangeCallbacks::off);
+    EXPECT_EQ (thirdApp.getImportExportMruFolder (), awkwardPath);
+
     GuiProperties loadedGui;
     loadedGui.wrap (next.tree, WrapMode::existingOnly, ChangeCallbacks::off);
     EXPECT_EQ (loadedGui.getPosition (), std::make_tuple (12, 34));
 
     // long lines wrap their attributes at 60 characters
-    next.tree.setProperty ("aVeryLongAttributeName", "with a long value to pass the line width", nullptr);
-    next.tree.setProperty ("another", "attribute", nullptr);
-    ASSERT_TRUE (next.settings->save ());
-    EXPECT_TRUE (next.file.loadFileAsString ().contains (
+    third.tree.setProperty ("aVeryLongAttributeName", "with a long value to pass the line width", nullptr);
+    third.tree.setProperty ("another", "attribute", nullptr);
+    ASSERT_TRUE (third.settings->save ());
+    EXPECT_TRUE (third.file.loadFileAsString ().contains (
         "<PersistentRoot aVeryLongAttributeName=\"with a long value to pass the line width\"\r\n"
         "                another=\"attribute\">\r\n"));
 }
