@@ -1,7 +1,8 @@
 #include "ChannelProperties.h"
 
+#include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/ZoneProperties.h"
-#include "assimil8or/preset/IndexedChildren.h"
+#include "assimil8or/preset/ChildLookup.h"
 
 CvInputAndAmount parseCvInputAndAmount (const juce::String& text)
 {
@@ -14,7 +15,8 @@ CvInputAndAmount parseCvInputAndAmount (const juce::String& text)
 
 juce::String formatCvInputAndAmount (const juce::String& cvInput, double amount)
 {
-    return cvInput + " " + juce::String (amount, 4);
+    // not juce::String (amount, 4): its stream takes the global C++ locale's decimal point
+    return cvInput + " " + formatDouble (amount, 4, false);
 }
 
 juce::String formatCvInputAndAmount (const CvInputAndAmount& cvInputAndAmount)

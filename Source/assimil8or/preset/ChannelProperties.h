@@ -14,7 +14,8 @@ using CvInputAndAmount = std::tuple<juce::String, double>;
 // follows (the whole text without a blank), read at single precision, 0 when there is none.
 CvInputAndAmount parseCvInputAndAmount (const juce::String& text);
 
-// The stored text: the input, one blank, the amount in fixed point with four decimals.
+// The stored text: the input, one blank, the amount in fixed point with four decimals ("." as
+// the decimal point whatever the locale).
 juce::String formatCvInputAndAmount (const juce::String& cvInput, double amount);
 juce::String formatCvInputAndAmount (const CvInputAndAmount& cvInputAndAmount);
 

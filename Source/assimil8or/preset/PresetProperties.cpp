@@ -2,7 +2,7 @@
 
 #include "assimil8or/preset/ChannelProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
-#include "assimil8or/preset/IndexedChildren.h"
+#include "assimil8or/preset/ChildLookup.h"
 
 namespace
 {

@@ -61,6 +61,7 @@ TEST (CvInputAndAmount, FormatTable)
         { "", 0.5, " 0.5000" },
         { "8C", -1.0, "8C -1.0000" },
         { "0A", 0.0, "0A 0.0000" },
+        { "0A", -0.0, "0A 0.0000" },
         { "Off", 0.1f, "Off 0.1000" },     // a single-precision amount writes back unchanged
         { "Off", 1234.56789, "Off 1234.5679" },
     };

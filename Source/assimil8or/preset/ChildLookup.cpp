@@ -1,4 +1,4 @@
-#include "IndexedChildren.h"
+#include "ChildLookup.h"
 
 #include "utility/ValueTreeHelpers.h"
 
@@ -19,6 +19,20 @@ juce::ValueTree getIndexedChild (juce::ValueTree parent, const juce::Identifier&
     forEachIndexedChild (parent, type, [&] (juce::ValueTree child, int childIndex)
     {
         if (childIndex != index)
+            return true;
+        found = child;
+        return false;
+    });
+    return found;
+}
+
+juce::ValueTree findFirstChild (juce::ValueTree parent, std::function<bool (const juce::ValueTree& child)> matches)
+{
+    jassert (matches != nullptr);
+    juce::ValueTree found;
+    forEachChild (parent, [&] (juce::ValueTree child)
+    {
+        if (! matches (child))
             return true;
         found = child;
         return false;

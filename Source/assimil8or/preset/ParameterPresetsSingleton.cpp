@@ -1,0 +1,8 @@
+#include "ParameterPresetsSingleton.h"
+
+JUCE_IMPLEMENT_SINGLETON (ParameterPresetsSingleton)
+
+ParameterPresetsSingleton::~ParameterPresetsSingleton ()
+{
+    clearSingletonInstance ();
+}
