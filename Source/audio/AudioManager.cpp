@@ -1,5 +1,7 @@
 #include "AudioManager.h"
 
+#include "app/ThreadedLogger.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -10,11 +12,6 @@ namespace
 
     // Category of the format lines in the debug log.
     const juce::String formatLogSource { "Assimil8orValidator" };
-
-    void writeToDebugLog (const juce::String& source, const juce::String& text)
-    {
-        juce::Logger::writeToLog ("(" + source + ") -> " + text);
-    }
 
     // Both directions of the zero-crossing test use the same small positive level, so a later
     // sample exactly at the level never makes a crossing.
@@ -114,7 +111,7 @@ namespace
 AudioManager::AudioManager (LogFunction log)
 {
     if (! log)
-        log = writeToDebugLog;
+        log = debugLog;
 
     audioFormatManager.registerBasicFormats ();
 

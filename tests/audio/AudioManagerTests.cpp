@@ -2,6 +2,7 @@
 
 #include "TestHelpers.h"
 #include "audio/AudioFixtures.h"
+#include "app/ThreadedLogger.h"
 #include "audio/AudioManager.h"
 
 #include <cmath>
@@ -73,6 +74,32 @@ TEST (AudioManager, LogsNameAndExtensionsOfEachFormat)
 #else
     EXPECT_EQ (audioManager.getFileTypesWildcard (), linuxWildcard);
 #endif
+}
+
+TEST (AudioManager, FormatLinesGoToTheDebugLog)
+{
+    struct CapturingLogger : juce::Logger
+    {
+        void logMessage (const juce::String& message) override { lines.add (message); }
+        juce::StringArray lines;
+    } capture;
+
+    auto& logger = ThreadedLogger::getInstance ();
+    logger.setCurrentLogger (&capture);
+    {
+        AudioManager audioManager;
+    }
+    logger.flush ();
+    logger.setCurrentLogger (nullptr);
+
+    juce::StringArray formatLines;
+    for (const auto& line : capture.lines)
+        if (line.contains ("(Assimil8orValidator) -> Format "))
+            formatLines.add (line.fromFirstOccurrenceOf ("(Assimil8orValidator) -> ", false, false));
+    ASSERT_EQ (formatLines.size (), 2 * expectedFormatNames.size ());
+    EXPECT_EQ (formatLines[0], "Format Name: WAV file");
+    EXPECT_EQ (formatLines[1], "Format Extensions: .wav, .bwf");
+    EXPECT_TRUE (capture.lines[0].startsWith ("[")) << capture.lines[0];
 }
 
 TEST (AudioManager, IsAudioFileLooksOnlyAtTheExtension)
