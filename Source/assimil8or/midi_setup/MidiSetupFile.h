@@ -1,0 +1,49 @@
+#pragma once
+
+#include "MidiSetupProperties.h"
+
+#include <functional>
+#include <map>
+
+// Reader and writer of one of the card's MIDI setup files ("midi1.yml" to "midi9.yml"):
+// a "# MIDI Setup" comment line, then one "key : value" line per setting, CR LF between lines.
+class MidiSetupFile
+{
+public:
+    MidiSetupFile ();
+
+    // Applies the lines of a setup file to a setup that starts with the defaults and returns its
+    // "MidiSetup" tree. Comments, blank lines, unknown keys and keys spelled in other letter case
+    // are skipped; a value that is not a number reads as its leading digits, or 0; the last of
+    // two lines with the same key wins.
+    juce::ValueTree parse (juce::StringArray lines);
+
+    // Writes the setup held by (or under) 'midiSetup' to 'file' through a temporary file beside
+    // it, which replaces the file only after a complete write. Returns false when anything
+    // fails (a folder of that name counts as a failure); the old file is then left as it was.
+    [[nodiscard]] bool write (const juce::File& file, juce::ValueTree midiSetup);
+
+    // The text of a setup file's bytes: UTF-8 (a byte-order mark dropped), else Windows-1252.
+    static juce::String decodeText (const juce::MemoryBlock& bytes);
+
+    // The lines of a setup file's text, split at LF, CR or CR LF.
+    static juce::StringArray splitLines (const juce::String& text);
+
+    // Reads the whole file and splits it into lines. A file that is missing, is a folder, cannot
+    // be read or is far too large for a setup gives a failed result (with a message naming the
+    // file) and no lines.
+    [[nodiscard]] static juce::Result readLines (const juce::File& file, juce::StringArray& lines);
+
+    static constexpr juce::int64 maximumFileSize = 1 << 20;
+
+    // The text a setup is written as (without the file).
+    static juce::String toText (juce::ValueTree midiSetup);
+
+private:
+    void setupActionTable ();
+
+    MidiSetupProperties midiSetupProperties;
+    std::map<juce::String, std::function<void ()>> actionTable;
+    juce::String key;
+    juce::String value;
+};
