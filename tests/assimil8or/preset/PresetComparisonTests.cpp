@@ -82,6 +82,15 @@ TEST (PresetComparison, LevelsAndMissingParts)
     EXPECT_TRUE (areChannelPropertiesEqual (preset.getChild (1), edited.getChild (1)));
     EXPECT_FALSE (areZonePropertiesEqual (zoneOf (preset, 2, 0), zoneOf (edited, 2, 0)));
 
+    // a value stored as text equals the same value stored typed, to the last bit
+    juce::ValueTree textChannel ("Channel"), typedChannel ("Channel");
+    textChannel.setProperty ("pan", "0.25", nullptr);
+    typedChannel.setProperty ("pan", 0.25, nullptr);
+    EXPECT_TRUE (areChannelPropertiesEqual (textChannel, typedChannel));
+    juce::ValueTree nextChannel ("Channel");
+    nextChannel.setProperty ("pan", std::nextafter (0.25, 1.0), nullptr);
+    EXPECT_FALSE (areChannelPropertiesEqual (textChannel, nextChannel));
+
     // missing trees read as empty values on both sides
     EXPECT_TRUE (arePresetsEqual ({}, {}));
     EXPECT_TRUE (arePresetsEqual (PresetProperties ().getValueTree (), juce::ValueTree ("Preset")));
