@@ -1,34 +1,182 @@
 #include "VeltraneApplication.h"
 
-namespace
-{
-    class PlainMainWindow : public juce::DocumentWindow
-    {
-    public:
-        explicit PlainMainWindow (const juce::String& title)
-            : juce::DocumentWindow (title, juce::Colours::darkgrey, juce::DocumentWindow::allButtons)
-        {
-            setUsingNativeTitleBar (true);
-            setResizable (true, false);
-            centreWithSize (1117, 609);
-            setVisible (true);
-        }
+#include "app/LogFileHeader.h"
+#include "app/SystemServices.h"
+#include "app/ThreadedLogger.h"
+#include "app/WindowPlacement.h"
+#include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
+#include "gui/main/MainComponent.h"
 
-        void closeButtonPressed () override { juce::JUCEApplication::getInstance ()->systemRequestedQuit (); }
-    };
+#include <cstdlib>
+
+VeltraneApplication::VeltraneApplication () = default;
+
+VeltraneApplication::~VeltraneApplication () = default;
+
+juce::File VeltraneApplication::getUserApplicationDataFolder ()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // The framework reads only ~/.config/user-dirs.dirs; the desktop's rule is that a set,
+    // absolute XDG_CONFIG_HOME names the user's configuration folder.
+    if (const auto* configHome = std::getenv ("XDG_CONFIG_HOME"))
+        if (const auto path = juce::String::fromUTF8 (configHome); juce::File::isAbsolutePath (path))
+            return juce::File (path);
+   #endif
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+juce::File VeltraneApplication::getPreferencesFolder (const juce::String& applicationName)
+{
+    return getUserApplicationDataFolder ().getChildFile (companyFolderName).getChildFile (applicationName);
 }
 
 void VeltraneApplication::initialise (const juce::String&)
 {
-    mainWindow = std::make_unique<PlainMainWindow> (getApplicationName () + " - v" + getApplicationVersion ());
+    initAppDirectory ();
+    initLogging ();
+    initPropertyRoots ();
+    initPresetManager ();
+    initSystemServices ();
+    initUi ();
+    startTimer (quitPollPeriodMs);
+}
+
+void VeltraneApplication::initAppDirectory ()
+{
+    appDirectory = getPreferencesFolder (getApplicationName ());
+
+    if (appDirectory.isDirectory () || appDirectory.createDirectory ().wasOk ())
+        return;
+
+    // Start-up goes on (the window and the services still come up); closing the box quits.
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Application Startup Error",
+                                            "Unable to create " + getApplicationName () + " preferences directory, '"
+                                                + appDirectory.getFullPathName () + "'",
+                                            {}, nullptr,
+                                            juce::ModalCallbackFunction::create ([] (int) { juce::JUCEApplication::quit (); }));
+}
+
+void VeltraneApplication::initLogging ()
+{
+    fileLogger = std::make_unique<juce::FileLogger> (appDirectory.getChildFile (debugLogFileName),
+                                                     getLogFileHeader (getApplicationName (), getApplicationVersion ()));
+    ThreadedLogger::getInstance ().setCurrentLogger (fileLogger.get ());
+    juce::SystemStats::setApplicationCrashHandler (logCrashStackTrace);
+}
+
+void VeltraneApplication::initPropertyRoots ()
+{
+    persistentRootProperties.wrap (rootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+    persistentRootPropertiesFile.init (persistentRootProperties.getValueTree (), appDirectory.getChildFile (settingsFileName));
+
+    appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::on);
+    appProperties.setMaxMruEntries (1);
+
+    runtimeRootProperties.wrap (rootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::on);
+    runtimeRootProperties.setAppVersion (getApplicationVersion ());
+    runtimeRootProperties.setAppDataPath (appDirectory.getFullPathName ());
+    quitProtocol.attach (runtimeRootProperties);
+
+    if (appProperties.getMostRecentFolder ().isEmpty ())
+        appProperties.setMostRecentFolder (appDirectory.getFullPathName ());
+}
+
+void VeltraneApplication::initPresetManager ()
+{
+    PresetManagerProperties presetManagerProperties (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing);
+    const auto defaultPreset = ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ()
+                                   .getParameterPresetVT (ParameterPresetListProperties::DefaultParameterPresetType);
+    PresetProperties::copyTreeProperties (defaultPreset, presetProperties.getValueTree ());
+    presetManagerProperties.addPreset (PresetManagerProperties::EditPresetName, presetProperties.getValueTree ());
+    presetManagerProperties.addPreset (PresetManagerProperties::UneditedPresetName, presetProperties.getValueTree ().createCopy ());
+}
+
+void VeltraneApplication::initSystemServices ()
+{
+    SystemServices systemServices (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+    systemServices.setAudioManager (&audioManager);
+}
+
+void VeltraneApplication::initUi ()
+{
+    guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+    guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName () + " - v" + getApplicationVersion (), rootProperties.getValueTree ());
 }
 
 void VeltraneApplication::shutdown ()
 {
+    stopTimer ();
+
+    persistentRootPropertiesFile.save ();
     mainWindow.reset ();
+    ThreadedLogger::getInstance ().setCurrentLogger (nullptr);
 }
 
 void VeltraneApplication::systemRequestedQuit ()
 {
-    quit ();
+    quitProtocol.requestQuit ();
+}
+
+void VeltraneApplication::suspended ()
+{
+    runtimeRootProperties.triggerAppSuspended ();
+}
+
+void VeltraneApplication::resumed ()
+{
+    runtimeRootProperties.triggerAppResumed ();
+}
+
+void VeltraneApplication::timerCallback ()
+{
+    if (quitProtocol.isQuitAgreed ())
+        quit ();
+}
+
+//==============================================================================
+VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::ValueTree rootTree)
+    : juce::DocumentWindow (name,
+                            juce::Desktop::getInstance ().getDefaultLookAndFeel ().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::allButtons)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new MainComponent (rootTree), true);
+    setResizable (true, true);
+    setResizeLimits (WindowPlacement::minWidth, WindowPlacement::minHeight, 32768, 32768);
+
+    // Re-pointed only now: the moves and resizes that setting the content caused went into the
+    // private tree and did not overwrite the saved position and size.
+    PersistentRootProperties persistentRootProperties (rootTree);
+    guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+
+    const auto [w, h] = guiProperties.getSize ();
+    const auto [x, y] = guiProperties.getPosition ();
+    const auto placement = WindowPlacement::placeOnDesktop (x, y, w, h);
+    if (placement.centred)
+        centreWithSize (placement.bounds.getWidth (), placement.bounds.getHeight ());
+    else
+        setBounds (placement.bounds);
+
+    setVisible (true);
+}
+
+VeltraneApplication::MainWindow::~MainWindow () = default;
+
+void VeltraneApplication::MainWindow::resized ()
+{
+    guiProperties.setSize (getWidth (), getHeight ());
+    juce::DocumentWindow::resized ();
+}
+
+void VeltraneApplication::MainWindow::moved ()
+{
+    guiProperties.setPosition (getX (), getY ());
+    juce::DocumentWindow::moved ();
+}
+
+void VeltraneApplication::MainWindow::closeButtonPressed ()
+{
+    juce::JUCEApplication::getInstance ()->systemRequestedQuit ();
 }

@@ -1,20 +1,96 @@
 #pragma once
 
+#include "app/AppProperties.h"
+#include "app/GuiControlProperties.h"
+#include "app/GuiProperties.h"
+#include "app/PersistentRootProperties.h"
+#include "app/QuitProtocol.h"
+#include "app/RootProperties.h"
+#include "app/RuntimeRootProperties.h"
+#include "app/ValueTreeFile.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "audio/AudioManager.h"
+#include "utility/ValueTreeMonitor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class VeltraneApplication : public juce::JUCEApplication
+#include <memory>
+
+// The one application object. It owns every long-lived service and property tree, brings them
+// up in a fixed order, turns an agreed quit request into the framework's quit with a 125 ms
+// timer, and takes everything down again once the message loop has ended.
+class VeltraneApplication : public juce::JUCEApplication,
+                            private juce::Timer
 {
 public:
-    VeltraneApplication () = default;
+    VeltraneApplication ();
+    ~VeltraneApplication () override;
 
     const juce::String getApplicationName () override { return VELTRANE_APP_NAME; }
     const juce::String getApplicationVersion () override { return VELTRANE_APP_VERSION; }
     bool moreThanOneInstanceAllowed () override { return true; }
-
     void initialise (const juce::String& commandLine) override;
     void shutdown () override;
+    void anotherInstanceStarted (const juce::String&) override {}
     void systemRequestedQuit () override;
+    void suspended () override;
+    void resumed () override;
+
+    static constexpr const char* companyFolderName = "Brantlow";
+    static constexpr const char* settingsFileName = "app.properties";
+    static constexpr const char* debugLogFileName = "DebugLog";
+    static constexpr int quitPollPeriodMs = 125;
+
+    // The user's application-data folder: on Linux $XDG_CONFIG_HOME when set, else ~/.config.
+    static juce::File getUserApplicationDataFolder ();
+    // The preferences folder: "Brantlow/<application name>" in the user's application-data folder.
+    static juce::File getPreferencesFolder (const juce::String& applicationName);
+
+    // For tests and tools that drive the running application.
+    juce::ValueTree getRootTree () const { return rootProperties.getValueTree (); }
+    const juce::File& getAppDirectory () const noexcept { return appDirectory; }
+    juce::DocumentWindow* getMainWindow () const noexcept { return mainWindow.get (); }
+    const QuitProtocol& getQuitProtocol () const noexcept { return quitProtocol; }
+
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        MainWindow (const juce::String& name, juce::ValueTree rootTree);
+        ~MainWindow () override;
+
+        void resized () override;
+        void moved () override;
+        void closeButtonPressed () override;
+
+    private:
+        GuiProperties guiProperties;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
 
 private:
-    std::unique_ptr<juce::DocumentWindow> mainWindow;
+    void initAppDirectory ();
+    void initLogging ();
+    void initPropertyRoots ();
+    void initPresetManager ();
+    void initSystemServices ();
+    void initUi ();
+    void timerCallback () override;
+
+    juce::File appDirectory;
+    RootProperties rootProperties;
+    ValueTreeFile persistentRootPropertiesFile;
+    PersistentRootProperties persistentRootProperties;
+    AppProperties appProperties;
+    GuiControlProperties guiControlProperties;
+    GuiProperties guiProperties;
+    RuntimeRootProperties runtimeRootProperties;
+    PresetProperties presetProperties;   // its tree becomes the "edit" preset
+    std::unique_ptr<juce::FileLogger> fileLogger;
+    QuitProtocol quitProtocol;
+    std::unique_ptr<MainWindow> mainWindow;
+    AudioManager audioManager;
+    ValueTreeMonitor rootMonitor, persistentRootMonitor, runtimeRootMonitor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneApplication)
 };

@@ -1,0 +1,41 @@
+#include "WindowPlacement.h"
+
+WindowPlacement WindowPlacement::place (int x, int y, int width, int height,
+                                        const juce::Array<juce::Rectangle<int>>& displayAreas,
+                                        juce::Rectangle<int> mainDisplayArea)
+{
+    width = juce::jmax (width, minWidth);
+    height = juce::jmax (height, minHeight);
+
+    auto centredOnMainDisplay = [&] (int w, int h)
+    {
+        return WindowPlacement { true, mainDisplayArea.withSizeKeepingCentre (w, h) };
+    };
+
+    if (x == -1 || y == -1)
+        return centredOnMainDisplay (width, height);
+
+    const juce::Rectangle<int> saved (x, y, width, height);
+    for (const auto& area : displayAreas)
+    {
+        const auto visible = area.getIntersection (saved);
+        if (visible.getWidth () >= juce::jmin (minVisibleWidth, width) && visible.getHeight () >= juce::jmin (minVisibleHeight, height))
+            return { false, saved };
+    }
+
+    // Off every display: back onto the main one, where it must also fit.
+    return centredOnMainDisplay (juce::jmax (minWidth, juce::jmin (width, mainDisplayArea.getWidth ())),
+                                 juce::jmax (minHeight, juce::jmin (height, mainDisplayArea.getHeight ())));
+}
+
+WindowPlacement WindowPlacement::placeOnDesktop (int x, int y, int width, int height)
+{
+    const auto& displays = juce::Desktop::getInstance ().getDisplays ();
+    juce::Array<juce::Rectangle<int>> areas;
+    for (const auto& display : displays.displays)
+        areas.add (display.userArea);
+
+    const auto* mainDisplay = displays.getPrimaryDisplay ();
+    const auto mainArea = mainDisplay != nullptr ? mainDisplay->userArea : juce::Rectangle<int> (0, 0, 1280, 800);
+    return place (x, y, width, height, areas, mainArea);
+}

@@ -1,0 +1,10 @@
+#include "FileViewComponent.h"
+
+FileViewComponent::FileViewComponent ()
+    : PlaceholderPane ("Folders and files")
+{
+}
+
+void FileViewComponent::init (juce::ValueTree)
+{
+}

@@ -1,0 +1,25 @@
+#include "MidiConfigComponent.h"
+
+#include "app/RuntimeRootProperties.h"
+
+MidiConfigComponent::MidiConfigComponent ()
+{
+    addAndMakeVisible (midiConfigDialog);
+}
+
+void MidiConfigComponent::init (juce::ValueTree rootTree)
+{
+    RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
+    guiControlProperties.onShowMidiConfigWindowChange = [this] (bool show) { setVisible (show); };
+}
+
+void MidiConfigComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x80808080));
+}
+
+void MidiConfigComponent::resized ()
+{
+    midiConfigDialog.setBounds (getWidth () / 2 - 200, 13, 400, 459);
+}

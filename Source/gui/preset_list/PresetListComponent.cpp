@@ -1,0 +1,10 @@
+#include "PresetListComponent.h"
+
+PresetListComponent::PresetListComponent ()
+    : PlaceholderPane ("Presets")
+{
+}
+
+void PresetListComponent::init (juce::ValueTree)
+{
+}

@@ -1,0 +1,156 @@
+// Runs the built Veltrane program itself, with its configuration folder in a temporary folder:
+// a first start, a quit, and a restart.
+#include <gtest/gtest.h>
+
+#include "TestHelpers.h"
+
+#if JUCE_LINUX
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+    class ProgramProcess
+    {
+    public:
+        ProgramProcess (const juce::File& program, const juce::File& configHome)
+        {
+            juce::StringArray environment;
+            for (auto** entry = environ; *entry != nullptr; ++entry)
+                if (! juce::String (*entry).startsWith ("XDG_CONFIG_HOME="))
+                    environment.add (*entry);
+            environment.add ("XDG_CONFIG_HOME=" + configHome.getFullPathName ());
+
+            std::vector<char*> envp;
+            for (auto& e : environment)
+                envp.push_back (const_cast<char*> (e.toRawUTF8 ()));
+            envp.push_back (nullptr);
+
+            const auto path = program.getFullPathName ();
+            char* argv[] = { const_cast<char*> (path.toRawUTF8 ()), nullptr };
+            if (posix_spawn (&pid, path.toRawUTF8 (), nullptr, nullptr, argv, envp.data ()) != 0)
+                pid = -1;
+        }
+
+        ~ProgramProcess ()
+        {
+            if (pid > 0 && ! exited)
+            {
+                ::kill (pid, SIGKILL);
+                ::waitpid (pid, nullptr, 0);
+            }
+        }
+
+        bool isRunning () { return pid > 0 && ! poll (); }
+
+        // Ctrl-C: the framework ends the message loop and the program shuts down as on a quit.
+        // Returns the exit code, or -1 when the program did not end by itself in time.
+        int interruptAndWait (int timeoutMs)
+        {
+            ::kill (pid, SIGINT);
+            const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
+            while (! poll ())
+            {
+                if (juce::Time::getMillisecondCounter () > end)
+                    return -1;
+                juce::Thread::sleep (20);
+            }
+            return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        }
+
+    private:
+        bool poll ()
+        {
+            if (! exited && ::waitpid (pid, &status, WNOHANG) == pid)
+                exited = true;
+            return exited;
+        }
+
+        pid_t pid = -1;
+        int status = 0;
+        bool exited = false;
+    };
+
+    bool waitFor (const std::function<bool ()>& condition, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
+        while (! condition ())
+        {
+            if (juce::Time::getMillisecondCounter () > end)
+                return condition ();
+            juce::Thread::sleep (20);
+        }
+        return true;
+    }
+
+    constexpr int startTimeoutMs = 60000;   // sanitizer builds start slowly
+}
+
+TEST (VeltraneProgram, StartQuitRestart)
+{
+    const juce::File program (VELTRANE_APP_BINARY);
+    ASSERT_TRUE (program.existsAsFile ()) << program.getFullPathName ();
+
+    test::TempFolder configHome;
+    const auto preferences = configHome.get ().getChildFile ("Brantlow").getChildFile ("Veltrane");
+    const auto settingsFile = preferences.getChildFile ("app.properties");
+    const auto logFile = preferences.getChildFile ("DebugLog");
+
+    // First start: the preferences folder, the log and, once the window has settled, the settings.
+    {
+        ProgramProcess process (program, configHome.get ());
+        ASSERT_TRUE (waitFor ([&] { return settingsFile.existsAsFile () || ! process.isRunning (); }, startTimeoutMs));
+        ASSERT_TRUE (process.isRunning ());
+        EXPECT_EQ (process.interruptAndWait (startTimeoutMs), 0);
+    }
+
+    EXPECT_TRUE (preferences.isDirectory ());
+    juce::StringArray logLines;
+    logLines.addLines (logFile.loadFileAsString ());
+    EXPECT_TRUE (logLines.contains ("Veltrane - v2.6.1 Log File")) << logFile.loadFileAsString ();
+
+    auto settings = juce::parseXML (settingsFile);
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTagName (), "PersistentRoot");
+    auto* app = settings->getChildByName ("App");
+    ASSERT_NE (app, nullptr);
+    ASSERT_NE (app->getChildByName ("Files"), nullptr);
+    EXPECT_EQ (app->getChildByName ("Files")->getStringAttribute ("mostRecentFolder"), preferences.getFullPathName ());
+    auto* gui = settings->getChildByName ("GUI");
+    ASSERT_NE (gui, nullptr);
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
+
+    // Restart with a window moved and resized by the user: it reopens where it was.
+    gui->setAttribute ("position", "60,70");
+    gui->setAttribute ("size", "1000,580");
+    ASSERT_TRUE (settings->writeTo (settingsFile));
+    const auto logSizeBefore = logFile.getSize ();
+    {
+        ProgramProcess process (program, configHome.get ());
+        ASSERT_TRUE (waitFor ([&] { return logFile.getSize () > logSizeBefore || ! process.isRunning (); }, startTimeoutMs));
+        ASSERT_TRUE (process.isRunning ());
+        juce::Thread::sleep (1500);
+        EXPECT_EQ (process.interruptAndWait (startTimeoutMs), 0);
+    }
+
+    settings = juce::parseXML (settingsFile);
+    ASSERT_NE (settings, nullptr);
+    gui = settings->getChildByName ("GUI");
+    ASSERT_NE (gui, nullptr);
+    EXPECT_EQ (gui->getStringAttribute ("position"), "60,70");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1000,580");
+
+    // Two header blocks: the log was kept and appended to.
+    logLines.clear ();
+    logLines.addLines (logFile.loadFileAsString ());
+    int headers = 0;
+    for (const auto& line : logLines)
+        headers += line == "Veltrane - v2.6.1 Log File" ? 1 : 0;
+    EXPECT_EQ (headers, 2);
+}
+
+#endif

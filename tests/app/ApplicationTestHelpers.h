@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TestHelpers.h"
+#include "app/VeltraneApplication.h"
+
+#include <cstdlib>
+
+namespace test
+{
+    // Points the user's configuration folder (where the preferences folder lives) at a folder of
+    // the test's own while it exists.
+    class ScopedConfigHome
+    {
+    public:
+        explicit ScopedConfigHome (const juce::File& folder)
+        {
+            if (const auto* old = std::getenv ("XDG_CONFIG_HOME"))
+                previous = old;
+            ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName ().toRawUTF8 (), 1);
+        }
+
+        ~ScopedConfigHome ()
+        {
+            if (previous.isNotEmpty ())
+                ::setenv ("XDG_CONFIG_HOME", previous.toRawUTF8 (), 1);
+            else
+                ::unsetenv ("XDG_CONFIG_HOME");
+        }
+
+    private:
+        juce::String previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedConfigHome)
+    };
+
+    // The first alert window on the screen, or null.
+    inline juce::AlertWindow* findAlertWindow ()
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows (); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                return alert;
+        return nullptr;
+    }
+
+    // The application object run inside the test process, as the framework runs it: created,
+    // initialised, and on the way out shut down and deleted. Once the application has quit, the
+    // message loop of this process stays stopped, so a test runs one application at most.
+    class RunningApplication
+    {
+    public:
+        RunningApplication ()
+        {
+            application = std::make_unique<VeltraneApplication> ();
+            application->initialise ({});
+        }
+
+        ~RunningApplication ()
+        {
+            shutdown ();
+            application.reset ();
+        }
+
+        void shutdown ()
+        {
+            if (! isShutDown)
+            {
+                isShutDown = true;
+                application->shutdown ();
+            }
+        }
+
+        // Pumps the message loop until the application has posted the framework's quit.
+        bool waitForQuit (int timeoutMs = 3000)
+        {
+            return runMessageLoopUntil ([] { return juce::MessageManager::getInstance ()->hasStopMessageBeenSent (); }, timeoutMs);
+        }
+
+        VeltraneApplication& operator* () noexcept { return *application; }
+        VeltraneApplication* operator-> () noexcept { return application.get (); }
+
+    private:
+        std::unique_ptr<VeltraneApplication> application;
+        bool isShutDown = false;
+    };
+}

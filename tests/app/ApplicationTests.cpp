@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ApplicationTestHelpers.h"
+#include "app/AppProperties.h"
+#include "app/GuiProperties.h"
+
+namespace
+{
+    juce::File preferencesFolderIn (const juce::File& configHome)
+    {
+        return configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
+    }
+
+    // A settings file left by an earlier run.
+    void writeSettings (const juce::File& configHome, const juce::String& persistentRootContent)
+    {
+        const auto preferences = preferencesFolderIn (configHome);
+        preferences.createDirectory ();
+        preferences.getChildFile ("app.properties")
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PersistentRoot>\r\n" + persistentRootContent
+                              + "</PersistentRoot>\r\n");
+    }
+}
+
+TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    const auto preferences = preferencesFolderIn (configHome.get ());
+
+    test::RunningApplication app;
+    EXPECT_TRUE (preferences.isDirectory ());
+    EXPECT_EQ (app->getAppDirectory (), preferences);
+
+    const auto log = preferences.getChildFile ("DebugLog");
+    ASSERT_TRUE (log.existsAsFile ());
+    EXPECT_TRUE (log.loadFileAsString ().contains ("Veltrane - v2.6.1 Log File"));
+
+    auto* window = app->getMainWindow ();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName (), "Veltrane - v2.6.1");
+    EXPECT_TRUE (window->isVisible ());
+    EXPECT_EQ (window->getWidth (), 1117);
+    EXPECT_EQ (window->getHeight (), 609);
+
+    auto runtimeRoot = app->getRootTree ().getChildWithName ("RuntimeRoot");
+    EXPECT_EQ (runtimeRoot["appVersion"].toString (), "2.6.1");
+    EXPECT_EQ (runtimeRoot["appDataPath"].toString (), preferences.getFullPathName ());
+
+    // no guard holds a quit with nothing edited: the application quits within a few ticks
+    app->systemRequestedQuit ();
+    ASSERT_TRUE (app.waitForQuit ());
+    app.shutdown ();
+
+    const auto settings = juce::parseXML (preferences.getChildFile ("app.properties"));
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTagName (), "PersistentRoot");
+    auto* files = settings->getChildByName ("App") != nullptr ? settings->getChildByName ("App")->getChildByName ("Files") : nullptr;
+    ASSERT_NE (files, nullptr);
+    EXPECT_EQ (files->getStringAttribute ("mostRecentFolder"), preferences.getFullPathName ());
+    auto* gui = settings->getChildByName ("GUI");
+    ASSERT_NE (gui, nullptr);
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
+    EXPECT_EQ (gui->getStringAttribute ("paneSizes"), "140,170,480");
+    EXPECT_NE (gui->getStringAttribute ("position"), "-1,-1") << "the centred position is stored";
+}
+
+TEST (VeltraneApplication, SavedWindowPlaceAndLimitsAreUsed)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    const auto preferences = preferencesFolderIn (configHome.get ());
+    writeSettings (configHome.get (),
+        "  <App><Files mostRecentFolder=\"\" importExportMruFolder=\"\"><MRUList maxMruEntries=\"5\">"
+        "<MRUEntry name=\"/a/prst001.yml\"/><MRUEntry name=\"/a/prst002.yml\"/><MRUEntry name=\"/a/prst003.yml\"/>"
+        "</MRUList></Files></App>\r\n"
+        "  <GUI position=\"40,50\" size=\"900,560\" paneSizes=\"150,200,300\"/>\r\n");
+
+    test::RunningApplication app;
+    auto* window = app->getMainWindow ();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getBounds (), juce::Rectangle<int> (40, 50, 900, 560));
+
+    AppProperties appProperties;
+    appProperties.wrap (app->getRootTree ().getChildWithName ("PersistentRoot"), WrapMode::existingOnly, ChangeCallbacks::off);
+    EXPECT_EQ (appProperties.getMaxMruEntries (), 1);
+    EXPECT_EQ (appProperties.getNumMruEntries (), 1);
+    EXPECT_EQ (appProperties.getMostRecentFolder (), preferences.getFullPathName ()) << "an empty folder becomes the preferences folder";
+
+    GuiProperties guiProperties;
+    guiProperties.wrap (app->getRootTree ().getChildWithName ("PersistentRoot"), WrapMode::existingOnly, ChangeCallbacks::off);
+    EXPECT_EQ (guiProperties.getPaneSizes (), std::make_tuple (150, 200, 300));
+}
+
+TEST (VeltraneApplication, WindowSavedOffEveryScreenComesBack)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettings (configHome.get (), "<GUI position=\"20000,-9000\" size=\"0,0\"/>");
+
+    test::RunningApplication app;
+    auto* window = app->getMainWindow ();
+    ASSERT_NE (window, nullptr);
+    const auto* display = juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay ();
+    ASSERT_NE (display, nullptr);
+    EXPECT_TRUE (display->userArea.intersects (window->getBounds ())) << window->getBounds ().toString ();
+    EXPECT_GE (window->getWidth (), 600);
+    EXPECT_GE (window->getHeight (), 400);
+}
+
+TEST (VeltraneApplication, PreferencesFolderThatCannotBeCreatedShowsStartupError)
+{
+    test::TempFolder temp;
+    const auto notAFolder = temp / "config";
+    notAFolder.replaceWithText ("a file where the configuration folder should be");
+    test::ScopedConfigHome scopedConfigHome (notAFolder);
+    test::RunningApplication app;
+
+    // start-up went on
+    EXPECT_NE (app->getMainWindow (), nullptr);
+
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName (), "Application Startup Error");
+    // the box's description is its title, ". " and its message
+    EXPECT_EQ (alert->getDescription (), "Application Startup Error. Unable to create Veltrane preferences directory, '"
+                                             + preferencesFolderIn (notAFolder).getFullPathName () + "'");
+    EXPECT_FALSE (juce::MessageManager::getInstance ()->hasStopMessageBeenSent ());
+
+    // closing the box quits
+    alert->exitModalState (0);
+    EXPECT_TRUE (app.waitForQuit ());
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "TestHelpers.h"
+#include "app/ApplicationTestHelpers.h"
+#include "app/AppProperties.h"
+#include "app/GuiControlProperties.h"
+#include "app/GuiProperties.h"
+#include "app/PersistentRootProperties.h"
+#include "app/RootProperties.h"
+#include "app/RuntimeRootProperties.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "gui/main/MainComponent.h"
+
+namespace
+{
+    using QuitState = RuntimeRootProperties::QuitState;
+
+    // The trees that start-up makes before the main window is built.
+    struct StartedTrees
+    {
+        RootProperties root;
+        PersistentRootProperties persistentRoot;
+        RuntimeRootProperties runtimeRoot;
+        AppProperties appProperties;
+        GuiProperties guiProperties;
+        GuiControlProperties guiControlProperties;
+        PresetProperties editPreset;
+
+        explicit StartedTrees (bool withGui = true)
+        {
+            persistentRoot.wrap (root.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            appProperties.wrap (persistentRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            if (withGui)
+                guiProperties.wrap (persistentRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            runtimeRoot.wrap (root.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::on);
+            guiControlProperties.wrap (runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+
+            PresetManagerProperties presetManager (runtimeRoot.getValueTree (), WrapMode::createIfMissing);
+            presetManager.addPreset (PresetManagerProperties::EditPresetName, editPreset.getValueTree ());
+            presetManager.addPreset (PresetManagerProperties::UneditedPresetName, editPreset.getValueTree ().createCopy ());
+        }
+
+        juce::ValueTree getRoot () const { return root.getValueTree (); }
+        juce::ValueTree getGui () const { return persistentRoot.getValueTree ().getChildWithName (GuiProperties::GuiTypeId); }
+    };
+
+    juce::MouseEvent mouseAt (juce::Component& c, int x, int y)
+    {
+        const auto position = juce::Point<int> (x, y).toFloat ();
+        return juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), position, {}, 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime (), position,
+                                 juce::Time::getCurrentTime (), 1, true);
+    }
+
+}
+
+TEST (CurrentFolderComponent, FormatFolderText)
+{
+    EXPECT_EQ (CurrentFolderComponent::formatFolderText ("/media/card", ""), "/media/card");
+    EXPECT_EQ (CurrentFolderComponent::formatFolderText ("/media/card", "Reading File System: prst001.yml"),
+               "/media/card (Reading File System: prst001.yml)");
+    EXPECT_EQ (CurrentFolderComponent::formatFolderText ("", "x"), " (x)");
+    EXPECT_EQ (CurrentFolderComponent::formatFolderText ("", ""), "");
+}
+
+TEST (MainComponent, LayoutOfBarsAndPanes)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getWidth (), 1117);
+    EXPECT_EQ (main.getHeight (), 609);
+
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> top, bottom, panes;
+    };
+    const Case cases[] = {
+        { 1117, 609, { 0, 0, 1117, 30 }, { 0, 579, 1117, 30 }, { 3, 33, 1111, 543 } },
+        { 800, 50, { 0, 0, 800, 30 }, { 0, 30, 800, 20 }, { 3, 33, 794, 0 } },
+        { 4, 20, { 0, 0, 4, 20 }, { 0, 20, 4, 0 }, { 3, 23, 0, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + "x" + juce::String (c.h));
+        main.setSize (c.w, c.h);
+        EXPECT_EQ (main.getTopBar ().getBounds (), c.top);
+        EXPECT_EQ (main.getBottomBar ().getBounds (), c.bottom);
+        EXPECT_EQ (main.getOuterSplit ().getBounds (), c.panes);
+        EXPECT_EQ (main.getMidiConfigComponent ().getBounds (), c.panes);
+    }
+    EXPECT_FALSE (main.getMidiConfigComponent ().isVisible ());
+    EXPECT_TRUE (main.getOuterSplit ().isVisible ());
+}
+
+TEST (MainComponent, PaneSizesAreRestoredAndEveryDragSavesAllThree)
+{
+    // "paneSizes" missing from a loaded "GUI" tree: the defaults
+    StartedTrees trees (false);
+    juce::ValueTree loadedGui (GuiProperties::GuiTypeId);
+    loadedGui.setProperty (GuiProperties::SizePropertyId, "1117,609", nullptr);
+    trees.persistentRoot.getValueTree ().addChild (loadedGui, -1, nullptr);
+
+    MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getInnerSplit ().getSplitOffset (), 140);
+    EXPECT_EQ (main.getMiddleSplit ().getSplitOffset (), 170);
+    EXPECT_EQ (main.getOuterSplit ().getSplitOffset (), 480);
+
+    // a drag of the middle divider stores all three
+    auto& middle = main.getMiddleSplit ();
+    const auto divider = middle.getDividerBounds ();
+    middle.mouseMove (mouseAt (middle, divider.getCentreX (), divider.getCentreY ()));
+    middle.mouseDrag (mouseAt (middle, 250, divider.getCentreY ()));
+    EXPECT_EQ (loadedGui[GuiProperties::PaneSizesPropertyId].toString (), "140,250,480");
+
+    // dragged past the window's edge, the saved offset keeps the divider inside
+    middle.mouseDrag (mouseAt (middle, 50000, divider.getCentreY ()));
+    EXPECT_EQ (loadedGui[GuiProperties::PaneSizesPropertyId].toString (),
+               "140," + juce::String (middle.getMaxSplitOffset ()) + ",480");
+    EXPECT_LE (middle.getDividerBounds ().getRight (), middle.getWidth ());
+}
+
+TEST (MainComponent, SavedPaneSizesAreUsed)
+{
+    StartedTrees trees;
+    trees.guiProperties.setPaneSizes (100, 220, 300);
+    MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getInnerSplit ().getSplitOffset (), 100);
+    EXPECT_EQ (main.getMiddleSplit ().getSplitOffset (), 220);
+    EXPECT_EQ (main.getOuterSplit ().getSplitOffset (), 300);
+}
+
+TEST (MainComponent, TopBarFollowsTheMostRecentFolder)
+{
+    StartedTrees trees;
+    trees.appProperties.setMostRecentFolder ("/media/card");
+    MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getTopBar ().getText (), "/media/card");
+
+    trees.appProperties.setMostRecentFolder ("/media/other");
+    EXPECT_EQ (main.getTopBar ().getText (), "/media/other");
+}
+
+TEST (MainComponent, MidiConfigurationOverlayShowsItself)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+    EXPECT_FALSE (main.getMidiConfigComponent ().isVisible ());
+    trees.guiControlProperties.setShowMidiConfigWindow (true);
+    EXPECT_TRUE (main.getMidiConfigComponent ().isVisible ());
+    trees.guiControlProperties.setShowMidiConfigWindow (false);
+    EXPECT_FALSE (main.getMidiConfigComponent ().isVisible ());
+}
+
+TEST (PresetEditorQuitGuard, NothingEditedLetsTheQuitGoThroughAPostedCall)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+
+    trees.runtimeRoot.setPreferredQuitState (QuitState::now);
+    trees.runtimeRoot.triggerSystemRequestedQuit ();
+    EXPECT_EQ (trees.runtimeRoot.getPreferredQuitState (), QuitState::idle) << "the editor always holds the quit first";
+    EXPECT_EQ (trees.runtimeRoot.getQuitState (), QuitState::idle);
+    EXPECT_EQ (test::findAlertWindow (), nullptr);
+
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return trees.runtimeRoot.getQuitState () == QuitState::now; }, 2000));
+}
+
+TEST (PresetEditorQuitGuard, EditedPresetAsksAndCancelKeepsRunning)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+    trees.editPreset.setName ("Edited");
+
+    trees.runtimeRoot.setPreferredQuitState (QuitState::now);
+    trees.runtimeRoot.triggerSystemRequestedQuit ();
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
+
+    alert->triggerButtonClick ("Cancel");
+    test::runMessageLoopFor (300);
+    EXPECT_EQ (test::findAlertWindow (), nullptr);
+    EXPECT_EQ (trees.runtimeRoot.getPreferredQuitState (), QuitState::idle);
+    EXPECT_EQ (trees.runtimeRoot.getQuitState (), QuitState::idle);
+    EXPECT_EQ (trees.editPreset.getName (), "Edited") << "nothing is saved or reset";
+}
+
+TEST (PresetEditorQuitGuard, EditedPresetContinueQuitsWithoutSaving)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+    trees.editPreset.setName ("Edited");
+
+    trees.runtimeRoot.triggerSystemRequestedQuit ();
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    alert->triggerButtonClick ("Continue (lose changes)");
+    EXPECT_EQ (trees.runtimeRoot.getQuitState (), QuitState::idle) << "the outcome arrives through the message queue";
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return trees.runtimeRoot.getQuitState () == QuitState::now; }, 2000));
+    EXPECT_EQ (trees.editPreset.getName (), "Edited");
+}
+
+TEST (PresetEditorQuitGuard, ViewsRunTheSameGuard)
+{
+    StartedTrees trees;
+    MainComponent main (trees.getRoot ());
+
+    int continued = 0, cancelled = 0;
+    main.getPresetEditor ().overwritePresetOrCancel ([&] { ++continued; }, [&] { ++cancelled; });
+    EXPECT_EQ (continued, 1) << "nothing edited: continues before returning";
+
+    trees.editPreset.setName ("Edited");
+    main.getPresetEditor ().overwritePresetOrCancel ([&] { ++continued; }, [&] { ++cancelled; });
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    alert->exitModalState (0);   // closed another way, as with the escape key
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return cancelled == 1; }, 2000));
+    EXPECT_EQ (continued, 1);
+}
