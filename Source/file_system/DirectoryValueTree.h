@@ -1,0 +1,150 @@
+#pragma once
+
+#include "DirectoryDataProperties.h"
+#include "FileStat.h"
+#include "utility/LambdaThread.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Keeps the "DirectoryData" tree's root "Folder" in step with the root folder on disk.
+//
+// A scan (requested by toggling "startScan") lists the root folder on "ScanThread" into a tree of
+// its own, sorting every folder's entries and reading the format of every WAV file, and posts it
+// to the message thread in two steps: the sorted root listing (subfolders still empty), after
+// which "rootScanComplete" is toggled, and then the complete tree, after which "status" becomes
+// done and "progress" empty. While nothing runs, a 250 ms timer asks "CheckThread" to compare the
+// root folder's entries (name, kind, size, modification time at full resolution) with those of
+// the last scan; a difference requests a scan. The control thread "DirectoryValueTree" hands the
+// work out, one pass at a time.
+//
+// The live tree is changed on the message thread only, so views may read it there at any time;
+// a pass on another thread that needs it takes a copy on the message thread. Each scan request
+// gets a new generation number: a running pass stops only when a newer request exists, and a
+// result is installed only while its generation is still the newest.
+class DirectoryValueTree : private juce::Thread,
+                           private juce::Timer
+{
+public:
+    enum class State : int
+    {
+        idle = 0,
+        scanRequested = 1,
+        scanning = 2,
+        checkRequested = 3,
+        checking = 4
+    };
+
+    DirectoryValueTree ();
+    ~DirectoryValueTree () override;
+
+    // Serves the "DirectoryData" child of 'parent' (created when missing; with an invalid parent a
+    // tree of its own) and starts the check timer.
+    void init (juce::ValueTree parent);
+
+    juce::ValueTree getDirectoryDataPropertiesVT () const;
+
+    // Called on the worker thread for every entry a pass lists, before the entry is looked at
+    // (isCheck tells a change check from a scan). Lets tests hold a pass at a chosen point. Set it
+    // before init and leave it alone afterwards.
+    std::function<void (bool isCheck, const juce::File& entry)> onEntryListed;
+
+private:
+    struct Pass
+    {
+        juce::uint64 generation { 0 };
+        juce::String rootPath;
+        int scanDepth { -1 };
+    };
+
+    struct EntrySignature
+    {
+        juce::String name;
+        FileStat status;
+
+        bool operator== (const EntrySignature& other) const noexcept;
+    };
+
+    // The root folder's own entries as a scan met them, sorted by name.
+    struct RootSignature
+    {
+        juce::String rootPath;
+        std::vector<EntrySignature> entries;
+    };
+
+    // one entry of a folder being listed
+    struct Entry
+    {
+        juce::ValueTree tree;
+        int group { 0 };
+        juce::String key;
+        bool descend { false };
+        FileStat status;
+    };
+
+    // control thread
+    void run () override;
+    void dispatchWork ();
+
+    // message thread
+    void timerCallback () override;
+    void startScan ();
+    void installRootListing (juce::uint64 generation, juce::ValueTree listing);
+    void installCompleteTree (juce::uint64 generation, juce::ValueTree result);
+    bool isNewest (juce::uint64 generation) const noexcept { return generation == latestGeneration.load (); }
+
+    // any thread, under the lock
+    void requestScanLocked ();
+
+    // "ScanThread"
+    bool scanThreadLoop ();
+    bool doScan (const Pass& pass);
+    std::optional<std::vector<Entry>> listFolder (juce::ValueTree folder, const Pass& pass,
+                                                  std::vector<EntrySignature>* signature);
+    bool scanSubfolders (const std::vector<Entry>& entries, const Pass& pass, int depth);
+    Entry makeEntry (const juce::File& file, FileStat::Kind kind);
+    void readWavFormat (std::unique_ptr<juce::InputStream> stream, juce::ValueTree fileTree);
+    void sendThrottledProgress (const Pass& pass, const juce::String& prefix, const juce::String& path);
+    void sendProgress (juce::uint64 generation, juce::String progress);
+    void sendStatus (juce::uint64 generation, DirectoryDataProperties::ScanStatus status);
+    bool shouldStop (const LambdaThread& worker, const Pass& pass) const noexcept;
+
+    // "CheckThread"
+    bool checkThreadLoop ();
+    std::optional<bool> hasChanged (const Pass& pass, const RootSignature& installed);
+
+    static bool listsLevel (int scanDepth, int depth) noexcept { return scanDepth == -1 || scanDepth >= depth; }
+    static juce::String getPathRelativeToRoot (const juce::String& text, const juce::String& rootPath);
+    static void sortByName (std::vector<EntrySignature>& entries);
+    void post (std::function<void (DirectoryValueTree&)> call);
+
+    DirectoryDataProperties directoryDataProperties;
+    LambdaThread scanThread { "ScanThread", 1000 };
+    LambdaThread checkThread { "CheckThread", 1000 };
+
+    juce::CriticalSection lock;
+    // guarded by the lock
+    State requestedState { State::idle };
+    State currentState { State::idle };
+    juce::uint64 requestGeneration { 0 };
+    juce::String rootPath;
+    int scanDepth { -1 };
+    Pass scanPass, checkPass;
+    std::shared_ptr<const RootSignature> installedRoot { std::make_shared<RootSignature> () };
+
+    std::atomic<juce::uint64> latestGeneration { 0 };
+
+    // "ScanThread" only
+    juce::int64 lastProgressTime { 0 };
+    juce::WavAudioFormat wavFormat;
+
+    juce::WeakReference<DirectoryValueTree> weakThis;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DirectoryValueTree)
+    JUCE_DECLARE_NON_COPYABLE (DirectoryValueTree)
+};
