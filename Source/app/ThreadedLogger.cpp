@@ -44,6 +44,12 @@ ThreadedLogger::ThreadedLogger (Clock clockToUse, Output outputToUse)
       lastLogTime (logStartTime),
       thread (std::make_unique<LambdaThread> ("ThreadedLogger", stopTimeoutMs))
 {
+    // The framework keeps its current-thread record in a function-level static that the first
+    // thread to start creates. Create it here, on this thread, before ours starts: its exit-time
+    // destructor is then registered before our exit handler, so it runs after our thread has
+    // been joined instead of while the thread may still be using it.
+    juce::Thread::getCurrentThread ();
+
     thread->onThreadLoop = [this, loggerThread = thread.get ()]
     {
         loggerThread->wait (writeIntervalMs);
@@ -125,9 +131,17 @@ void ThreadedLogger::writeCrashReport (const juce::String& stackTrace)
 
 void ThreadedLogger::setCurrentLogger (juce::Logger* logger)
 {
+    // The framework's current logger is process-wide and the process logger writes to it from
+    // its own thread, so hold the process logger's write lock as well as ours (process first).
+    auto& processLogger = getInstance ();
+    const juce::ScopedLock processWriteLock (processLogger.writeLock);
     const juce::ScopedLock sl (writeLock);
     if (juce::Logger::getCurrentLogger () != nullptr)
+    {
+        if (this != &processLogger)
+            processLogger.writeQueuedLines ();
         writeQueuedLines ();
+    }
     juce::Logger::setCurrentLogger (logger);
 }
 
