@@ -38,6 +38,7 @@ void VeltraneApplication::initialise (const juce::String&)
     initPropertyRoots ();
     initPresetManager ();
     initSystemServices ();
+    initDirectoryValueTree ();
     initUi ();
     startTimer (quitPollPeriodMs);
 }
@@ -96,6 +97,21 @@ void VeltraneApplication::initSystemServices ()
 {
     SystemServices systemServices (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     systemServices.setAudioManager (&audioManager);
+}
+
+void VeltraneApplication::initDirectoryValueTree ()
+{
+    directoryValueTree.init (runtimeRootProperties.getValueTree ());
+    directoryDataProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+
+    // Every change of the most recent folder re-roots the scan and rescans.
+    appProperties.onMostRecentFolderChange = [this] (const juce::String& folder)
+    {
+        directoryDataProperties.setRootFolder (folder);
+        directoryDataProperties.triggerStartScan ();
+    };
+    directoryDataProperties.setRootFolder (appProperties.getMostRecentFolder ());
+    directoryDataProperties.triggerStartScan ();
 }
 
 void VeltraneApplication::initUi ()

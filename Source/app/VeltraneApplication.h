@@ -10,6 +10,8 @@
 #include "app/ValueTreeFile.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "audio/AudioManager.h"
+#include "file_system/DirectoryDataProperties.h"
+#include "file_system/DirectoryValueTree.h"
 #include "utility/ValueTreeMonitor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,6 +76,7 @@ private:
     void initPropertyRoots ();
     void initPresetManager ();
     void initSystemServices ();
+    void initDirectoryValueTree ();
     void initUi ();
     void timerCallback () override;
 
@@ -86,6 +89,8 @@ private:
     GuiProperties guiProperties;
     RuntimeRootProperties runtimeRootProperties;
     PresetProperties presetProperties;   // its tree becomes the "edit" preset
+    DirectoryValueTree directoryValueTree;
+    DirectoryDataProperties directoryDataProperties;
     std::unique_ptr<juce::FileLogger> fileLogger;
     QuitProtocol quitProtocol;
     std::unique_ptr<MainWindow> mainWindow;

@@ -10,6 +10,9 @@
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/validator/ValidatorProperties.h"
+#include "audio/AudioPlayerProperties.h"
+#include "file_system/DirectoryDataProperties.h"
 #include "gui/main/MainComponent.h"
 
 namespace
@@ -26,6 +29,8 @@ namespace
         GuiProperties guiProperties;
         GuiControlProperties guiControlProperties;
         PresetProperties editPreset;
+        DirectoryDataProperties directoryData;
+        ValidatorProperties validator;
 
         explicit StartedTrees (bool withGui = true)
         {
@@ -35,6 +40,8 @@ namespace
                 guiProperties.wrap (persistentRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
             runtimeRoot.wrap (root.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::on);
             guiControlProperties.wrap (runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            directoryData.wrap (runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            validator.wrap (runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
 
             PresetManagerProperties presetManager (runtimeRoot.getValueTree (), WrapMode::createIfMissing);
             presetManager.addPreset (PresetManagerProperties::EditPresetName, editPreset.getValueTree ());
@@ -131,15 +138,41 @@ TEST (MainComponent, SavedPaneSizesAreUsed)
     EXPECT_EQ (main.getOuterSplit ().getSplitOffset (), 300);
 }
 
-TEST (MainComponent, TopBarFollowsTheMostRecentFolder)
+TEST (MainComponent, TopBarShowsTheMostRecentFolderAndTheScansProgress)
 {
     StartedTrees trees;
     trees.appProperties.setMostRecentFolder ("/media/card");
+    trees.directoryData.setProgress ("Reading File System: a.wav");
+    trees.directoryData.setRootFolder ("/elsewhere");
     MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getTopBar ().getText (), "/media/card (Reading File System: a.wav)") << "the folder of the settings, not the scan's";
+
+    trees.directoryData.setProgress ("");
     EXPECT_EQ (main.getTopBar ().getText (), "/media/card");
 
     trees.appProperties.setMostRecentFolder ("/media/other");
     EXPECT_EQ (main.getTopBar ().getText (), "/media/other");
+}
+
+TEST (MainComponent, BottomBarShowsTheValidatorsProgressAndOpensTheAudioSettings)
+{
+    StartedTrees trees;
+    trees.validator.setProgressUpdate ("before the window");
+    MainComponent main (trees.getRoot ());
+    EXPECT_EQ (main.getBottomBar ().getStatusText (), "") << "only texts that arrive afterwards are shown";
+
+    trees.validator.setProgressUpdate ("Validating: prst001.yml");
+    EXPECT_EQ (main.getBottomBar ().getStatusText (), "") << "shown through the message queue";
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main.getBottomBar ().getStatusText () == "Validating: prst001.yml"; }, 2000));
+
+    // every click toggles the trigger on which the player opens its dialog
+    AudioPlayerProperties player;
+    player.wrap (trees.runtimeRoot.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
+    int dialogRequests = 0;
+    player.onShowConfigDialogChange = [&] { ++dialogRequests; };
+    main.getBottomBar ().getSettingsButton ().triggerClick ();
+    main.getBottomBar ().getSettingsButton ().triggerClick ();
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return dialogRequests == 2; }, 2000));
 }
 
 TEST (MainComponent, MidiConfigurationOverlayShowsItself)
@@ -218,4 +251,14 @@ TEST (PresetEditorQuitGuard, ViewsRunTheSameGuard)
     alert->exitModalState (0);   // closed another way, as with the escape key
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return cancelled == 1; }, 2000));
     EXPECT_EQ (continued, 1);
+}
+
+TEST (MainComponent, ProgressArrivingAfterTheWindowIsGoneIsDropped)
+{
+    StartedTrees trees;
+    auto main = std::make_unique<MainComponent> (trees.getRoot ());
+    trees.validator.setProgressUpdate ("late");
+    main.reset ();
+    test::runMessageLoopFor (100);
+    SUCCEED ();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "assimil8or/validator/ValidatorProperties.h"
+#include "audio/AudioPlayerProperties.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The main window's bottom bar: the validator's progress text and the "SETTINGS" button that
@@ -19,6 +22,8 @@ public:
 
 private:
     juce::Label statusLabel;
+    ValidatorProperties validatorProperties;
+    AudioPlayerProperties audioPlayerProperties;
     juce::TextButton settingsButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomStatusWindow)

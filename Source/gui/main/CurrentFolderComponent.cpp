@@ -1,6 +1,7 @@
 #include "CurrentFolderComponent.h"
 
 #include "app/PersistentRootProperties.h"
+#include "app/RuntimeRootProperties.h"
 
 CurrentFolderComponent::CurrentFolderComponent ()
 {
@@ -13,10 +14,17 @@ void CurrentFolderComponent::init (juce::ValueTree rootTree)
     appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
     appProperties.onMostRecentFolderChange = [this] (const juce::String& folder)
     {
-        showFolder (folder, {});
+        showFolder (folder, directoryDataProperties.getProgress ());
     };
 
-    showFolder (appProperties.getMostRecentFolder (), {});
+    RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    directoryDataProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
+    directoryDataProperties.onProgressChange = [this] (const juce::String& progress)
+    {
+        showFolder (appProperties.getMostRecentFolder (), progress);
+    };
+
+    showFolder (appProperties.getMostRecentFolder (), directoryDataProperties.getProgress ());
 }
 
 juce::String CurrentFolderComponent::formatFolderText (const juce::String& folder, const juce::String& progress)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppProperties.h"
+#include "file_system/DirectoryDataProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,6 +25,7 @@ private:
     void showFolder (const juce::String& folder, const juce::String& progress);
 
     AppProperties appProperties;
+    DirectoryDataProperties directoryDataProperties;
     juce::Label folderLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurrentFolderComponent)
