@@ -1,0 +1,101 @@
+#pragma once
+
+#include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/preset/ZoneProperties.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Reads and writes the device's preset files (prstNNN.yml).
+//
+// The text is indented lines of a key, " : " and a value, in sections: "Preset N :" at level 0,
+// its parameters and "Channel N :" headers at level 1, channel parameters and "Zone N :" headers
+// at level 2, zone parameters at level 3 (two blanks per level). Lines end in CR LF, the last one
+// without. A parameter that is absent keeps the value of the "default" parameter preset, so the
+// writer leaves out what equals it, and channels and zones without a sample.
+//
+// Reading: one object per file.
+//     PresetFile presetFile;
+//     presetFile.parse (juce::StringArray::fromLines (file.loadFileAsString ()));
+//     PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination);
+//     presetFile.getParseErrorsVT ();   // "ParseErrorList" of "ParseError" (type, description)
+// A file is never rejected as a whole: every line that cannot be used adds a parse error and
+// reading goes on with the next line. The reader may run on any thread; each thread uses its
+// own object.
+//
+// Writing: write() returns whether the file now holds the preset. The text goes into a hidden
+// temporary file beside the target, which replaces the target only after a complete write, so a
+// failure leaves the old file as it was.
+class PresetFile
+{
+public:
+    static inline const juce::Identifier ParseErrorListTypeId { "ParseErrorList" };
+    static inline const juce::Identifier ParseErrorTypeId { "ParseError" };
+    static inline const juce::Identifier ParseErrorTypePropertyId { "type" };
+    static inline const juce::Identifier ParseErrorDescriptionPropertyId { "description" };
+
+    // The "type" of a parse error.
+    static inline const juce::String unknownParameterError { "UnknownParameterError" };
+    static inline const juce::String parameterFormatError { "ParameterFormatError" };
+    static inline const juce::String sectionNumberError { "SectionNumberError" };
+
+    PresetFile ();
+
+    // Reads the lines of a preset file into this object's preset, which starts as a copy of the
+    // "default" parameter preset, and collects the parse errors. Never fails on any content.
+    // Texts read never contain control characters.
+    void parse (juce::StringArray lines);
+
+    // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList".
+    juce::ValueTree getPresetVT () const { return preset.getValueTree (); }
+    juce::ValueTree getParseErrorsVT () const { return parseErrors; }
+
+    // Writes 'presetTree' into 'presetFile'. When the file has a preset file name, the written
+    // preset is numbered after it and, once written, the tree's _id becomes that number; otherwise
+    // the tree's _id is used. Returns false, leaving the file and the tree as they were, when the
+    // file cannot be written or the preset holds a text with a control character (which would
+    // break the file's lines).
+    bool write (juce::File presetFile, juce::ValueTree presetTree);
+    // The same for this object's own preset.
+    bool write (juce::File presetFile);
+
+    // The text that write() puts into a file for 'presetTree', numbered 'presetNumber'; nothing
+    // when a text of the preset holds a control character.
+    static std::optional<juce::String> makeFileText (juce::ValueTree presetTree, int presetNumber);
+
+private:
+    using Action = std::function<void ()>;
+
+    // A section kind: the actions of its keys and its name in error messages.
+    struct Section
+    {
+        juce::String name;
+        std::map<juce::String, Action> actions;
+    };
+
+    void setupActionTables ();
+    void addParseError (const juce::String& type, const juce::String& description);
+    void addParameterFormatError (const juce::String& parameterKey, const juce::String& parameterValue);
+    void addUnknownParameterError ();
+    int getSectionNumber () const;
+    void enterSection (Section& section, Action exitAction);
+    void leaveSection ();
+
+    PresetProperties preset;
+    juce::ValueTree parseErrors { ParseErrorListTypeId };
+
+    Section globalSection, presetSection, channelSection, zoneSection;
+    Section* currentSection = &globalSection;
+    std::vector<Action> exitStack;
+
+    ChannelProperties currentChannel;
+    ZoneProperties currentZone;
+    juce::ValueTree channelSectionTree, zoneSectionTree;
+
+    juce::String key, value;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFile)
+};

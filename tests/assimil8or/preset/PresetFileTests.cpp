@@ -1,0 +1,689 @@
+#include <gtest/gtest.h>
+
+#include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/PresetComparison.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "assimil8or/preset/PresetFixtures.h"
+#include "TestHelpers.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+    struct ReadResult
+    {
+        juce::ValueTree preset;
+        juce::ValueTree errors;
+
+        // The error descriptions, one per line.
+        juce::String getDescriptions () const
+        {
+            juce::StringArray descriptions;
+            for (const auto& error : errors)
+                descriptions.add (error.getProperty (PresetFile::ParseErrorDescriptionPropertyId).toString ());
+            return descriptions.joinIntoString ("\n");
+        }
+    };
+
+    ReadResult read (const juce::StringArray& lines)
+    {
+        PresetFile presetFile;
+        presetFile.parse (lines);
+        return { presetFile.getPresetVT (), presetFile.getParseErrorsVT () };
+    }
+
+    ReadResult read (std::initializer_list<const char*> lines)
+    {
+        juce::StringArray array;
+        for (const auto* line : lines)
+            array.add (juce::String::fromUTF8 (line));
+        return read (array);
+    }
+
+    juce::String errorsOf (std::initializer_list<const char*> descriptions)
+    {
+        juce::StringArray array;
+        for (const auto* description : descriptions)
+            array.add (description);
+        return array.joinIntoString ("\n");
+    }
+
+    PresetProperties presetOf (juce::ValueTree preset) { return PresetProperties (preset); }
+    ChannelProperties channelOf (juce::ValueTree preset, int channelIndex) { return ChannelProperties (test::channelOf (preset, channelIndex)); }
+    ZoneProperties zoneOf (juce::ValueTree preset, int channelIndex, int zoneIndex)
+    {
+        return ZoneProperties (test::zoneOf (preset, channelIndex, zoneIndex), WrapMode::existingOnly);
+    }
+
+    // The default preset with a sample in zone 1 of channel 1, so that both are written.
+    juce::ValueTree makePresetWithOneSample ()
+    {
+        auto preset = test::makeDefaultPreset ();
+        zoneOf (preset, 0, 0).setSample ("a.wav");
+        return preset;
+    }
+
+    juce::StringArray linesOf (juce::ValueTree preset)
+    {
+        const auto text = PresetFile::makeFileText (preset, PresetProperties (preset).getId ());
+        return text.has_value () ? juce::StringArray::fromLines (*text) : juce::StringArray ();
+    }
+}
+
+//==============================================================================
+TEST (PresetFileReader, ReadsAPresetOverTheDefaultValues)
+{
+    const auto result = read ({ "Preset 7 :", "  Name : Drums", "  Channel 1 :", "    Level : -3.0", "    Zone 1 :", "      Sample : kick.wav" });
+
+    auto expected = test::makeDefaultPreset ();
+    presetOf (expected).setName ("Drums");
+    channelOf (expected, 0).setLevel (-3.0, false);
+    zoneOf (expected, 0, 0).setSample ("kick.wav");
+
+    EXPECT_TRUE (arePresetsEqual (result.preset, expected));
+    EXPECT_EQ (presetOf (result.preset).getId (), 7);
+    EXPECT_EQ (result.preset.getNumChildren (), 8);
+    EXPECT_EQ (result.errors.getType (), PresetFile::ParseErrorListTypeId);
+    EXPECT_EQ (result.errors.getNumChildren (), 0);
+}
+
+TEST (PresetFileReader, NoLinesGiveTheDefaultPreset)
+{
+    const auto result = read (juce::StringArray ());
+    EXPECT_TRUE (arePresetsEqual (result.preset, test::makeDefaultPreset ()));
+    EXPECT_EQ (presetOf (result.preset).getId (), 1);
+    EXPECT_EQ (presetOf (result.preset).getName (), "New");
+    EXPECT_EQ (result.errors.getNumChildren (), 0);
+}
+
+TEST (PresetFileReader, SingleLines)
+{
+    using Check = std::function<void (juce::ValueTree preset)>;
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> lines;
+        Check check;
+        juce::String errors;
+    };
+
+    const Case cases[] {
+        { "name with a colon", { "Preset 1 :", "  Name : a: b" }, [] (auto p) { EXPECT_EQ (presetOf (p).getName (), "a: b"); }, {} },
+        { "name without colon", { "Preset 1 :", "  Name" }, [] (auto p) { EXPECT_EQ (presetOf (p).getName (), ""); }, {} },
+        { "name trimmed", { "Preset 1 :", "  Name :    Drums  " }, [] (auto p) { EXPECT_EQ (presetOf (p).getName (), "Drums"); }, {} },
+        { "key in the wrong case", { "Preset 1 :", "  name : x" }, [] (auto p) { EXPECT_EQ (presetOf (p).getName (), "New"); },
+          errorsOf ({ "unknown Preset parameter: name" }) },
+        { "integer saturates low", { "Preset 1 :", "  MidiSetup : -5000000000" },
+          [] (auto p) { EXPECT_EQ (presetOf (p).getMidiSetup (), -2147483647 - 1); }, {} },
+        { "flag 2 is false", { "Preset 1 :", "  Channel 1 :", "    AttackFromCurrent : 1", "    AttackFromCurrent : 2" },
+          [] (auto p) { EXPECT_FALSE (channelOf (p, 0).getAttackFromCurrent ()); }, {} },
+        { "flag 1.9 is true", { "Preset 1 :", "  Channel 1 :", "    AttackFromCurrent : 1.9" },
+          [] (auto p) { EXPECT_TRUE (channelOf (p, 0).getAttackFromCurrent ()); }, {} },
+        { "flag true is false", { "Preset 1 :", "  Channel 1 :", "    Reverse : 1", "    Reverse : true" },
+          [] (auto p) { EXPECT_FALSE (channelOf (p, 0).getReverse ()); }, {} },
+        { "flag +1 is true", { "Preset 1 :", "  Channel 1 :", "    Reverse : +1" },
+          [] (auto p) { EXPECT_TRUE (channelOf (p, 0).getReverse ()); }, {} },
+        { "number stops at a comma", { "Preset 1 :", "  Channel 1 :", "    Attack : 5,5" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getAttack (), 5.0); }, {} },
+        { "no number reads 0", { "Preset 1 :", "  Channel 1 :", "    Level : -3", "    Level : abc" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getLevel (), 0.0); }, {} },
+        { "out of range is taken", { "Preset 1 :", "  Channel 1 :", "    Level : 99" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getLevel (), 99.0); }, {} },
+        { "CV without a blank", { "Preset 1 :", "  Channel 1 :", "    PitchCV : 1A" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getPitchCV (), CvInputAndAmount ("", 1.0)); },
+          errorsOf ({ "value '1A' for parameter 'PitchCV' - incorrect format" }) },
+        { "CV with a blank", { "Preset 1 :", "  Channel 1 :", "    PitchCV : 1A 0.5" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getPitchCV (), CvInputAndAmount ("1A", 0.5)); }, {} },
+        { "CV amount not a number", { "Preset 1 :", "  Channel 1 :", "    PanMod : 2B abc" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 0).getPanMod (), CvInputAndAmount ("2B", 0.0)); }, {} },
+        { "sample start saturates", { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      SampleStart : 3000000000" },
+          [] (auto p) { EXPECT_EQ (zoneOf (p, 0, 0).getSampleStart (), std::optional<juce::int64> (2147483647)); }, {} },
+        { "sample start -1 is not set", { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      SampleStart : 10", "      SampleStart : -1" },
+          [] (auto p) { EXPECT_FALSE (zoneOf (p, 0, 0).getSampleStart ().has_value ()); }, {} },
+        { "only the first word of a key counts", { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "    Sample Start : 10" },
+          [] (auto p) { EXPECT_EQ (zoneOf (p, 0, 0).getSample (), "10"); }, {} },
+        { "preset without number", { "Preset :" }, [] (auto p) { EXPECT_EQ (presetOf (p).getId (), 0); }, {} },
+        { "preset with a word for a number", { "Preset x :" }, [] (auto p) { EXPECT_EQ (presetOf (p).getId (), 0); }, {} },
+        { "last channel, last zone", { "Preset 1 :", "  Channel 8 :", "    Zone 8 :", "      Sample : last.wav" },
+          [] (auto p) { EXPECT_EQ (zoneOf (p, 7, 7).getSample (), "last.wav"); }, {} },
+        { "a section entered twice", { "Preset 1 :", "  Channel 2 :", "    Level : -1", "  Channel 2 :", "    Pan : 0.5" },
+          [] (auto p) { EXPECT_EQ (channelOf (p, 1).getLevel (), -1.0); EXPECT_EQ (channelOf (p, 1).getPan (), 0.5); }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::StringArray lines;
+        for (const auto* line : c.lines)
+            lines.add (line);
+        const auto result = read (lines);
+        c.check (result.preset);
+        EXPECT_EQ (result.getDescriptions (), c.errors);
+    }
+}
+
+TEST (PresetFileReader, ErrorTexts)
+{
+    const auto result = read ({ "Name : x", "Preset 1 :", "  Zone 1 :", "  Channel 1 :", "    Sample Start : 10",
+                                "    PitchCV : 1A", "    Zone 1 :", "      Level : 3" });
+
+    EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Global parameter: Name",
+                                                      "unknown Preset parameter: Zone 1",
+                                                      "unknown Channel parameter: Sample Start",
+                                                      "value '1A' for parameter 'PitchCV' - incorrect format",
+                                                      "unknown Zone parameter: Level" }));
+    ASSERT_EQ (result.errors.getNumChildren (), 5);
+    const auto formatError = result.errors.getChild (3);
+    EXPECT_EQ (formatError.getType (), PresetFile::ParseErrorTypeId);
+    EXPECT_EQ (formatError.getPropertyName (0), juce::Identifier ("type"));
+    EXPECT_EQ (formatError.getPropertyName (1), juce::Identifier ("description"));
+    EXPECT_EQ (formatError.getProperty ("type").toString (), "ParameterFormatError");
+    EXPECT_EQ (result.errors.getChild (0).getProperty ("type").toString (), "UnknownParameterError");
+}
+
+TEST (PresetFileReader, ParsingAgainStartsAfresh)
+{
+    PresetFile presetFile;
+    presetFile.parse (juce::StringArray { "Preset 4 :", "  Nmae : x", "  Channel 1 :", "    Level : -2" });
+    presetFile.parse (juce::StringArray { "Preset 5 :" });
+    EXPECT_EQ (presetFile.getParseErrorsVT ().getNumChildren (), 0);
+    EXPECT_EQ (presetOf (presetFile.getPresetVT ()).getId (), 5);
+    EXPECT_TRUE (arePresetsEqual (presetFile.getPresetVT (), test::makeDefaultPreset ()));
+}
+
+TEST (PresetFileReader, Indentation)
+{
+    {
+        SCOPED_TRACE ("a text ending with a line break");
+        const auto result = read (juce::StringArray::fromLines ("Preset 1 :\r\n  Name : x\r\n"));
+        EXPECT_EQ (presetOf (result.preset).getName (), "x");
+        EXPECT_EQ (result.errors.getNumChildren (), 0);
+    }
+    {
+        SCOPED_TRACE ("an empty line between zones leaves every section");
+        const auto result = read ({ "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "",
+                                    "    Zone 2 :", "      Sample : b.wav" });
+        EXPECT_EQ (zoneOf (result.preset, 0, 0).getSample (), "a.wav");
+        EXPECT_EQ (zoneOf (result.preset, 0, 1).getSample (), "");
+        EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Global parameter: Zone 2", "unknown Global parameter: Sample" }));
+    }
+    {
+        SCOPED_TRACE ("a tab is no indentation");
+        const auto result = read ({ "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "\t    Level : 3" });
+        EXPECT_EQ (channelOf (result.preset, 0).getLevel (), 0.0);
+        EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Global parameter: Level" }));
+    }
+    {
+        SCOPED_TRACE ("a file without indentation");
+        const auto result = read ({ "Preset 1 :", "Name : x", "Channel 1 :", "Attack : 5", "Zone 1 :", "Sample : a.wav", "Channel 2 :" });
+        EXPECT_EQ (presetOf (result.preset).getName (), "x");
+        EXPECT_EQ (channelOf (result.preset, 0).getAttack (), 5.0);
+        EXPECT_EQ (zoneOf (result.preset, 0, 0).getSample (), "a.wav");
+        EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Zone parameter: Channel 2" }));
+    }
+}
+
+TEST (PresetFileReader, ADropWithNoOpenSectionGoesOn)
+{
+    {
+        SCOPED_TRACE ("a file that starts indented");
+        const auto result = read ({ "    Name : x", "Preset 3 :", "  Name : ok" });
+        EXPECT_EQ (presetOf (result.preset).getId (), 3);
+        EXPECT_EQ (presetOf (result.preset).getName (), "ok");
+        EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Global parameter: Name" }));
+    }
+    {
+        SCOPED_TRACE ("under an unknown header");
+        const auto result = read ({ "Preset 1 :", "  Chanel 1 :", "      Level : 1", "  Name : a", "Preset 2 :", "  Name : b" });
+        EXPECT_EQ (presetOf (result.preset).getId (), 2);
+        EXPECT_EQ (presetOf (result.preset).getName (), "b");
+        EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Preset parameter: Chanel 1", "unknown Preset parameter: Level",
+                                                          "unknown Global parameter: Name" }));
+    }
+}
+
+TEST (PresetFileReader, AHeaderThatSelectsNoChannelTakesNothingIntoAnother)
+{
+    for (const auto* header : { "Channel 9", "Channel 0", "Channel", "Channel -1", "Channel 99999999999" })
+    {
+        SCOPED_TRACE (header);
+        const auto result = read ({ "Preset 1 :", "  Channel 1 :", "    Level : -1.0", "    Zone 1 :", "      Sample : a.wav",
+                                    (juce::String ("  ") + header + " :").toRawUTF8 (), "    Level : 5.0", "    Zone 1 :",
+                                    "      Sample : stray.wav", "  Channel 2 :", "    Level : -2.0" });
+
+        auto expected = test::makeDefaultPreset ();
+        channelOf (expected, 0).setLevel (-1.0, false);
+        zoneOf (expected, 0, 0).setSample ("a.wav");
+        channelOf (expected, 1).setLevel (-2.0, false);
+        EXPECT_TRUE (arePresetsEqual (result.preset, expected));
+
+        // one error for the header, none for the zone under it
+        ASSERT_EQ (result.errors.getNumChildren (), 1);
+        EXPECT_EQ (result.errors.getChild (0).getProperty ("type").toString (), "SectionNumberError");
+        EXPECT_EQ (result.getDescriptions (), "section number out of range: " + juce::String (header));
+    }
+}
+
+TEST (PresetFileReader, AHeaderThatSelectsNoZoneTakesNothingIntoAnother)
+{
+    const auto result = read ({ "Preset 1 :", "  Channel 2 :", "    Zone 1 :", "      Sample : a.wav", "    Zone 9 :",
+                                "      Sample : stray.wav", "      Side : 1", "    Pan : 0.5" });
+
+    auto expected = test::makeDefaultPreset ();
+    zoneOf (expected, 1, 0).setSample ("a.wav");
+    channelOf (expected, 1).setPan (0.5, false);
+    EXPECT_TRUE (arePresetsEqual (result.preset, expected));
+    EXPECT_EQ (result.getDescriptions (), errorsOf ({ "section number out of range: Zone 9" }));
+}
+
+TEST (PresetFileReader, TextsNeverHoldControlCharacters)
+{
+    const auto result = read ({ "Preset 1 :", "  Name : Dr\x01u\x7fms\xc2\x85", "  Channel 1 :", "    PitchCV : 1A\x02 0.5",
+                                "    XfadeGroup : \x1b" "A", "    Zone 1 :", "      Sample : kick\x1b.wav", "  Bad\x01Key : 1" });
+
+    EXPECT_EQ (presetOf (result.preset).getName (), "Drums");
+    EXPECT_EQ (channelOf (result.preset, 0).getPitchCV (), CvInputAndAmount ("1A", 0.5));
+    EXPECT_EQ (channelOf (result.preset, 0).getXfadeGroup (), "A");
+    EXPECT_EQ (zoneOf (result.preset, 0, 0).getSample (), "kick.wav");
+    EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Preset parameter: BadKey" }));
+}
+
+TEST (PresetFileReader, ReadersOnSeveralThreadsAtOnce)
+{
+    const auto text = *PresetFile::makeFileText (test::makeFullPreset (), 9);
+    const auto expected = read (juce::StringArray::fromLines (text)).preset;
+
+    std::vector<std::thread> threads;
+    std::atomic<int> equalResults { 0 };
+    for (auto i = 0; i < 4; ++i)
+    {
+        threads.emplace_back ([&]
+        {
+            for (auto round = 0; round < 10; ++round)
+            {
+                PresetFile presetFile;
+                presetFile.parse (juce::StringArray::fromLines (text));
+                if (arePresetsEqual (presetFile.getPresetVT (), expected))
+                    ++equalResults;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join ();
+    EXPECT_EQ (equalResults.load (), 40);
+}
+
+//==============================================================================
+TEST (PresetFileWriter, WritesOnlyWhatDiffersFromTheDefault)
+{
+    test::TempFolder folder;
+    auto preset = test::makeDefaultPreset ();
+    presetOf (preset).setId (12, false);
+    presetOf (preset).setName ("Drums");
+    presetOf (preset).setXfadeAWidth (2.5, false);
+    channelOf (preset, 0).setLevel (-6.0, false);
+    channelOf (preset, 0).setPitchCV ("0A", 1.0, false);
+    zoneOf (preset, 0, 0).setSample ("kick.wav");
+    zoneOf (preset, 0, 0).setSampleEnd (22050, false);
+    channelOf (preset, 1).setLevel (-3.0, false);
+
+    const auto file = folder / "drums.yml";
+    PresetFile writer;
+    ASSERT_TRUE (writer.write (file, preset));
+
+    const juce::String expected = "Preset 12 :\r\n"
+                                  "  Name : Drums\r\n"
+                                  "  XfadeAWidth : 2.50\r\n"
+                                  "  Channel 1 :\r\n"
+                                  "    Level : -6.0\r\n"
+                                  "    PitchCV : 0A 1.0000\r\n"
+                                  "    Zone 1 :\r\n"
+                                  "      Sample : kick.wav\r\n"
+                                  "      SampleEnd : 22050";
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_EQ (written.toString (), expected);
+    EXPECT_EQ (written.getSize (), expected.getNumBytesAsUTF8 ());
+    EXPECT_EQ (presetOf (preset).getId (), 12);
+}
+
+TEST (PresetFileWriter, ThePresetNumberComesFromAPresetFileName)
+{
+    test::TempFolder folder;
+    {
+        auto preset = test::makeDefaultPreset ();
+        ASSERT_TRUE (PresetFile ().write (folder / "backup.yml", preset));
+        EXPECT_EQ ((folder / "backup.yml").loadFileAsString (), "Preset 1 :\r\n  Name : New");
+        EXPECT_EQ (presetOf (preset).getId (), 1);
+    }
+    {
+        auto preset = test::makeDefaultPreset ();
+        ASSERT_TRUE (PresetFile ().write (folder / "prst005.yml", preset));
+        EXPECT_EQ ((folder / "prst005.yml").loadFileAsString (), "Preset 5 :\r\n  Name : New");
+        EXPECT_EQ (presetOf (preset).getId (), 5);
+    }
+    {
+        // the reader's own preset
+        PresetFile presetFile;
+        presetFile.parse (juce::StringArray { "Preset 3 :", "  Name : Own" });
+        ASSERT_TRUE (presetFile.write (folder / "PRST042.YML"));
+        EXPECT_EQ ((folder / "PRST042.YML").loadFileAsString (), "Preset 42 :\r\n  Name : Own");
+        EXPECT_EQ (presetOf (presetFile.getPresetVT ()).getId (), 42);
+    }
+}
+
+TEST (PresetFileWriter, NumberForms)
+{
+    using Edit = std::function<void (juce::ValueTree preset)>;
+    struct Case
+    {
+        const char* what;
+        Edit edit;
+        const char* line;
+    };
+    const Case cases[] {
+        { "bits, one decimal", [] (auto p) { channelOf (p, 0).setBits (32.04, false); }, "    Bits : 32.0" },
+        { "level, one decimal", [] (auto p) { channelOf (p, 0).setLevel (-6.0, false); }, "    Level : -6.0" },
+        { "width, two decimals", [] (auto p) { presetOf (p).setXfadeAWidth (1.004, false); }, "  XfadeAWidth : 1.00" },
+        { "general, six digits", [] (auto p) { channelOf (p, 0).setAttack (12.345678, false); }, "    Attack : 12.3457" },
+        { "general, short", [] (auto p) { channelOf (p, 0).setAttack (0.5, false); }, "    Attack : 0.5" },
+        { "general, NaN", [] (auto p) { channelOf (p, 0).setPitch (std::nan (""), false); }, "    Pitch : nan" },
+        { "integer", [] (auto p) { presetOf (p).setMidiSetup (3, false); }, "  MidiSetup : 3" },
+        { "flag", [] (auto p) { channelOf (p, 0).setReverse (true, false); }, "    Reverse : 1" },
+        { "CV in its normal form", [] (auto p) { test::channelOf (p, 0).setProperty ("pitchCV", "1A 0.1", nullptr); }, "    PitchCV : 1A 0.1000" },
+        { "side", [] (auto p) { zoneOf (p, 0, 0).setSide (1); }, "      Side : 1" },
+        { "loop length 4", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (4.0, false); }, "      LoopLength : 4" },
+        { "loop length 1.5e+06", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (1500000.0, false); }, "      LoopLength : 1.5e+06" },
+        { "loop length keeps every sample", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (1234567.0, false); }, "      LoopLength : 1234567" },
+        { "loop length keeps its fraction", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (1234.5678, false); }, "      LoopLength : 1234.5678" },
+        { "sample start 0", [] (auto p) { zoneOf (p, 0, 0).setSampleStart (0, false); }, "      SampleStart : 0" },
+        { "loop start at the top", [] (auto p) { zoneOf (p, 0, 0).setLoopStart (2147483647, false); }, "      LoopStart : 2147483647" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto preset = makePresetWithOneSample ();
+        c.edit (preset);
+        EXPECT_TRUE (linesOf (preset).contains (c.line)) << linesOf (preset).joinIntoString ("|");
+    }
+
+    const Case leftOut[] {
+        { "CV equal to the default in another form", [] (auto p) { test::channelOf (p, 0).setProperty ("expAM", "Off 1.0", nullptr); }, "ExpAM" },
+        { "flag at its default", [] (auto p) { channelOf (p, 0).setReverse (false, false); }, "Reverse" },
+        { "value set back to its default", [] (auto p) { channelOf (p, 0).setAttack (3.0, false); channelOf (p, 0).setAttack (0.0, false); }, "Attack" },
+        { "sample point not set", [] (auto p) { zoneOf (p, 0, 0).setSampleStart (-1, false); }, "SampleStart" },
+        { "loop length not set", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (-1.0, false); }, "LoopLength" },
+    };
+    for (const auto& c : leftOut)
+    {
+        SCOPED_TRACE (c.what);
+        auto preset = makePresetWithOneSample ();
+        c.edit (preset);
+        const auto lines = linesOf (preset);
+        EXPECT_EQ (lines.size (), 5) << lines.joinIntoString ("|");
+        for (const auto& line : lines)
+            EXPECT_FALSE (line.trim ().startsWith (c.line)) << line;
+    }
+}
+
+TEST (PresetFileWriter, HugeFixedPointValuesAreNotCutShort)
+{
+    auto preset = makePresetWithOneSample ();
+    presetOf (preset).setXfadeAWidth (1.0e300, false);
+    channelOf (preset, 0).setBits (-3.0e200, false);
+    const auto result = read (juce::StringArray::fromLines (*PresetFile::makeFileText (preset, 1)));
+    EXPECT_EQ (presetOf (result.preset).getXfadeAWidth (), 1.0e300);
+    EXPECT_EQ (channelOf (result.preset, 0).getBits (), -3.0e200);
+}
+
+TEST (PresetFileWriter, ChannelsAndZonesWithoutASampleAreLeftOut)
+{
+    auto preset = test::makeDefaultPreset ();
+    // channel 1: zones 2 to 8 have samples, zone 1 has none
+    channelOf (preset, 0).setLevel (-4.0, false);
+    for (auto zoneIndex = 1; zoneIndex < 8; ++zoneIndex)
+        zoneOf (preset, 0, zoneIndex).setSample ("z" + juce::String (zoneIndex) + ".wav");
+    // channel 2: zone 1 has a sample, zone 2 only a sample start
+    zoneOf (preset, 1, 0).setSample ("b.wav");
+    zoneOf (preset, 1, 1).setSampleStart (100, false);
+
+    const auto lines = linesOf (preset);
+    EXPECT_EQ (lines, juce::StringArray ({ "Preset 1 :", "  Name : New", "  Channel 2 :", "    Zone 1 :", "      Sample : b.wav" }));
+
+    auto expected = test::makeDefaultPreset ();
+    zoneOf (expected, 1, 0).setSample ("b.wav");
+    EXPECT_TRUE (arePresetsEqual (read (lines).preset, expected));
+}
+
+TEST (PresetFileWriter, AFullPresetWritesEveryLineAndReadsBackTheSame)
+{
+    const auto preset = test::makeFullPreset (17);
+    const auto text = PresetFile::makeFileText (preset, 17);
+    ASSERT_TRUE (text.has_value ());
+    EXPECT_FALSE (text->endsWith ("\n"));
+
+    const auto lines = juce::StringArray::fromLines (*text);
+    EXPECT_EQ (lines.size (), 980);
+    const auto result = read (lines);
+    EXPECT_EQ (result.errors.getNumChildren (), 0);
+    EXPECT_TRUE (arePresetsEqual (result.preset, preset));
+    EXPECT_EQ (presetOf (result.preset).getId (), 17);
+}
+
+namespace
+{
+    // A preset of random values and what reading its file must give: the same values rounded as
+    // their file forms round them, texts trimmed, and default values for the channels and zones
+    // that are not written.
+    struct RandomPreset
+    {
+        juce::ValueTree written = test::makeDefaultPreset ();
+        juce::ValueTree expected = test::makeDefaultPreset ();
+    };
+
+    double general (double value) { return juce::String (value).getDoubleValue (); }
+    double fixed (double value, int decimals) { return juce::String (value, decimals).getDoubleValue (); }
+
+    class RandomPresetMaker
+    {
+    public:
+        explicit RandomPresetMaker (juce::int64 seed) : random (seed) {}
+
+        RandomPreset make ()
+        {
+            RandomPreset preset;
+            PresetProperties written (preset.written), expected (preset.expected);
+            const auto name = text ();
+            written.setName (name);
+            expected.setName (name.trim ());
+            both (written, expected, &PresetProperties::setMidiSetup, integer (0, 8));
+            both (written, expected, &PresetProperties::setData2asCV, cvInput ());
+            for (auto setter : { &PresetProperties::setXfadeACV, &PresetProperties::setXfadeBCV, &PresetProperties::setXfadeCCV, &PresetProperties::setXfadeDCV })
+                both (written, expected, setter, cvInput ());
+            for (auto setter : { &PresetProperties::setXfadeAWidth, &PresetProperties::setXfadeBWidth, &PresetProperties::setXfadeCWidth, &PresetProperties::setXfadeDWidth })
+                rounded (written, expected, setter, number (0.01, 10.0), [] (double v) { return fixed (v, 2); });
+
+            for (auto channelIndex = 0; channelIndex < 8; ++channelIndex)
+            {
+                // a channel is written when its first zone has a sample, a zone when it has one
+                const auto isWritten = random.nextFloat () < 0.8f;
+                ChannelProperties channel (test::channelOf (preset.written, channelIndex));
+                ChannelProperties expectedChannel (test::channelOf (preset.expected, channelIndex));
+                ChannelProperties ignoredChannel;
+                makeChannel (channel, isWritten ? expectedChannel : ignoredChannel);
+                for (auto zoneIndex = 0; zoneIndex < 8; ++zoneIndex)
+                {
+                    const auto hasSample = zoneIndex == 0 ? isWritten : random.nextFloat () < 0.7f;
+                    ZoneProperties zone (channel.getZoneVT (zoneIndex), WrapMode::existingOnly);
+                    ZoneProperties expectedZone (expectedChannel.getZoneVT (zoneIndex), WrapMode::existingOnly);
+                    ZoneProperties ignoredZone;
+                    makeZone (zone, isWritten && hasSample ? expectedZone : ignoredZone, hasSample);
+                }
+            }
+            return preset;
+        }
+
+    private:
+        void makeChannel (ChannelProperties& channel, ChannelProperties& expected)
+        {
+            using C = ChannelProperties;
+            for (auto setter : { &C::setAliasingMod, &C::setAttackMod, &C::setBitsMod, &C::setExpAM, &C::setExpFM, &C::setLinAM, &C::setLinFM,
+                                 &C::setLoopLengthMod, &C::setLoopStartMod, &C::setMixMod, &C::setPanMod, &C::setPhaseCV, &C::setPitchCV,
+                                 &C::setPMIndexMod, &C::setReleaseMod, &C::setSampleStartMod, &C::setSampleEndMod })
+            {
+                const auto input = cvInput ();
+                const auto amount = number (-1.0, 1.0);
+                (channel.*setter) (input, amount, false);
+                (expected.*setter) (input, amount, false);
+            }
+            for (auto setter : { &C::setAttackFromCurrent, &C::setAutoTrigger, &C::setLinAMisExtEnv, &C::setLoopLengthIsEnd,
+                                 &C::setMixModIsFader, &C::setReverse, &C::setSpliceSmoothing })
+                both (channel, expected, setter, random.nextBool ());
+            both (channel, expected, &C::setAliasing, integer (0, 100));
+            both (channel, expected, &C::setChannelMode, integer (0, 3));
+            both (channel, expected, &C::setLoopMode, integer (0, 2));
+            both (channel, expected, &C::setPlayMode, integer (0, 1));
+            both (channel, expected, &C::setPMSource, integer (0, 10));
+            both (channel, expected, &C::setZonesRT, integer (0, 3));
+            const auto oneDecimal = [] (double v) { return fixed (v, 1); };
+            rounded (channel, expected, &C::setBits, number (1.0, 32.0), oneDecimal);
+            rounded (channel, expected, &C::setLevel, number (-90.0, 6.0), oneDecimal);
+            rounded (channel, expected, &C::setAttack, number (0.0, 99.0), general);
+            rounded (channel, expected, &C::setMixLevel, number (-90.0, 6.0), general);
+            rounded (channel, expected, &C::setPan, number (-1.0, 1.0), general);
+            rounded (channel, expected, &C::setPitch, number (-96.0, 60.0), general);
+            rounded (channel, expected, &C::setPMIndex, number (-1.0, 1.0), general);
+            rounded (channel, expected, &C::setRelease, number (0.0, 99.0), general);
+            both (channel, expected, &C::setXfadeGroup, juce::StringArray { "None", "A", "B", "C", "D" }[random.nextInt (5)]);
+            both (channel, expected, &C::setZonesCV, cvInput ());
+        }
+
+        void makeZone (ZoneProperties& zone, ZoneProperties& expected, bool hasSample)
+        {
+            using Z = ZoneProperties;
+            const auto sample = hasSample ? "s" + text () + ".wav" : juce::String ();
+            zone.setSample (sample);
+            expected.setSample (sample);
+            const auto side = integer (0, 1);
+            zone.setSide (side);
+            expected.setSide (side);
+            rounded (zone, expected, &Z::setLevelOffset, number (-90.0, 6.0), general);
+            rounded (zone, expected, &Z::setMinVoltage, number (-5.0, 4.99), general);
+            rounded (zone, expected, &Z::setPitchOffset, number (-96.0, 60.0), general);
+            for (auto setter : { &Z::setSampleStart, &Z::setSampleEnd, &Z::setLoopStart })
+                both (zone, expected, setter, random.nextFloat () < 0.2f ? juce::int64 (-1) : juce::int64 (integer (0, 2147483647)));
+            both (zone, expected, &Z::setLoopLength, random.nextFloat () < 0.2f ? -1.0 : static_cast<double> (integer (4, 20000000)));
+        }
+
+        template <typename Wrapper, typename Value, typename Argument>
+        static void both (Wrapper& written, Wrapper& expected, void (Wrapper::*setter) (Argument, bool), Value value)
+        {
+            (written.*setter) (value, false);
+            (expected.*setter) (value, false);
+        }
+
+        template <typename Wrapper, typename Rounding>
+        static void rounded (Wrapper& written, Wrapper& expected, void (Wrapper::*setter) (double, bool), double value, Rounding rounding)
+        {
+            (written.*setter) (value, false);
+            (expected.*setter) (rounding (value), false);
+        }
+
+        int integer (int lowest, int highest)
+        {
+            const auto span = static_cast<double> (highest) - lowest + 1.0;
+            return juce::jmin (highest, static_cast<int> (lowest + std::floor (random.nextDouble () * span)));
+        }
+
+        double number (double lowest, double highest) { return lowest + random.nextDouble () * (highest - lowest); }
+
+        juce::String cvInput ()
+        {
+            const auto index = random.nextInt (28);
+            if (index == 27)
+                return "Off";
+            return juce::String (index / 3) + juce::String::charToString (static_cast<juce::juce_wchar> ('A' + index % 3));
+        }
+
+        // Letters, digits, blanks, a colon and non-ASCII letters.
+        juce::String text ()
+        {
+            const juce::String characters = juce::String::fromUTF8 ("abcXYZ019 _-:.\xc3\xa9\xc3\xbc");
+            juce::String result;
+            for (auto length = random.nextInt (13); --length >= 0;)
+                result += characters[random.nextInt (characters.length ())];
+            return result;
+        }
+
+        juce::Random random;
+    };
+}
+
+TEST (PresetFileWriter, RandomPresetsSurviveAWriteAndARead)
+{
+    test::TempFolder folder;
+    RandomPresetMaker maker (20240611);
+    for (auto round = 0; round < 30; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto preset = maker.make ();
+        const auto file = folder / (getPresetFileName (round + 1) + ".yml");
+        ASSERT_TRUE (PresetFile ().write (file, preset.written));
+
+        const auto result = read (juce::StringArray::fromLines (file.loadFileAsString ()));
+        EXPECT_EQ (result.errors.getNumChildren (), 0) << result.getDescriptions ();
+        EXPECT_TRUE (arePresetsEqual (result.preset, preset.expected)) << file.loadFileAsString ();
+        EXPECT_EQ (presetOf (result.preset).getId (), round + 1);
+    }
+}
+
+TEST (PresetFileWriter, RefusesTextsThatWouldBreakTheLines)
+{
+    test::TempFolder folder;
+    const auto file = folder / "prst001.yml";
+    ASSERT_TRUE (file.replaceWithText ("old content"));
+
+    using Edit = std::function<void (juce::ValueTree preset)>;
+    const std::pair<const char*, Edit> cases[] {
+        { "line break in the name", [] (auto p) { presetOf (p).setName ("a\r\n  Channel 1 :"); } },
+        { "line feed in a sample", [] (auto p) { zoneOf (p, 0, 0).setSample ("a.wav\nSampleStart : 0"); } },
+        { "tab in a crossfade group", [] (auto p) { channelOf (p, 0).setXfadeGroup ("A\tB", false); } },
+        { "control character in a CV input", [] (auto p) { channelOf (p, 0).setPitchCV ("1\x01" "A", 0.5, false); } },
+    };
+    for (const auto& [what, edit] : cases)
+    {
+        SCOPED_TRACE (what);
+        auto preset = makePresetWithOneSample ();
+        presetOf (preset).setId (7, false);
+        edit (preset);
+        EXPECT_FALSE (PresetFile::makeFileText (preset, 1).has_value ());
+        EXPECT_FALSE (PresetFile ().write (file, preset));
+        EXPECT_EQ (file.loadFileAsString (), "old content");
+        EXPECT_EQ (presetOf (preset).getId (), 7);
+    }
+}
+
+TEST (PresetFileWriter, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
+{
+    test::TempFolder folder;
+    const auto file = folder / "prst010.yml";
+    ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("a much longer old text\r\n", 100)));
+    ASSERT_TRUE (PresetFile ().write (file, test::makeDefaultPreset ()));
+    EXPECT_EQ (file.loadFileAsString (), "Preset 10 :\r\n  Name : New");
+    EXPECT_EQ (folder.get ().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (PresetFileWriter, ReportsATargetThatCannotBeWritten)
+{
+    test::TempFolder folder;
+    const auto preset = test::makeDefaultPreset ();
+    EXPECT_FALSE (PresetFile ().write (juce::File (), preset));
+    EXPECT_FALSE (PresetFile ().write ((folder / "missing").getChildFile ("prst001.yml"), preset));
+    const auto directory = folder / "prst002.yml";
+    ASSERT_TRUE (directory.createDirectory ());
+    EXPECT_FALSE (PresetFile ().write (directory, preset));
+    EXPECT_TRUE (directory.isDirectory ());
+    EXPECT_FALSE (PresetFile ().write (folder / "prst003.yml", juce::ValueTree ()));
+}
