@@ -170,6 +170,8 @@ void DirectoryValueTree::startScan ()
 
 void DirectoryValueTree::timerCallback ()
 {
+    if (pendingResult.load () != 0)
+        return;
     {
         const juce::ScopedLock sl (lock);
         if (currentState != State::idle || requestedState != State::idle)
@@ -286,6 +288,8 @@ void DirectoryValueTree::installRootListing (juce::uint64 generation, juce::Valu
 
 void DirectoryValueTree::installCompleteTree (juce::uint64 generation, juce::ValueTree result)
 {
+    auto expected = generation;
+    pendingResult.compare_exchange_strong (expected, 0);
     if (! isNewest (generation))
         return;
 
@@ -375,6 +379,7 @@ bool DirectoryValueTree::doScan (const Pass& pass)
         return false;
 
     entries.clear ();
+    pendingResult = pass.generation;
     post ([generation = pass.generation, result = tree] (DirectoryValueTree& scanner)
     {
         scanner.installCompleteTree (generation, result);

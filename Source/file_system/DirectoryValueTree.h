@@ -139,6 +139,9 @@ private:
     std::shared_ptr<const RootSignature> installedRoot { std::make_shared<RootSignature> () };
 
     std::atomic<juce::uint64> latestGeneration { 0 };
+    // generation of a finished scan whose tree is on its way to the message thread, 0 for none:
+    // no check starts before it is installed
+    std::atomic<juce::uint64> pendingResult { 0 };
 
     // "ScanThread" only
     juce::int64 lastProgressTime { 0 };
