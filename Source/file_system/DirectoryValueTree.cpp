@@ -2,6 +2,7 @@
 
 #include "FileProperties.h"
 #include "FolderProperties.h"
+#include "assimil8or/preset/CardFileNames.h"
 
 #include <algorithm>
 
@@ -14,39 +15,13 @@ namespace
     const juce::String readingText { "Reading File System: " };
     const juce::String sortingText { "Sorting File System: " };
 
-    // card file kinds, as the "type" of a "File" tree holds them
-    constexpr int systemFileType = 1;
-    constexpr int presetFileType = 2;
-    constexpr int wavFileType = 3;
-    constexpr int otherFileType = 4;
-
-    // The card's file kinds by name alone.
-    int getCardFileType (const juce::File& file)
-    {
-        const auto name = file.getFileName ().toLowerCase ();
-        const auto extension = file.getFileExtension ().toLowerCase ();
-        const auto stem = file.getFileNameWithoutExtension ().toLowerCase ();
-
-        if (name == "folderprefs.yml" || name == "lastfolder.yml" || name == "lastpreset.yml")
-            return systemFileType;
-        if (extension == ".yml" && stem.length () == 5 && stem.startsWith ("midi")
-            && juce::String ("123456789").containsChar (stem[4]))
-            return systemFileType;
-        if (extension == ".yml" && stem.length () == 7 && stem.startsWith ("prst")
-            && stem.substring (4).containsOnly ("0123456789"))
-            return presetFileType;
-        if (extension == ".wav")
-            return wavFileType;
-        return otherFileType;
-    }
-
     // Sort groups: folders, system files, presets, WAV files, other files.
     int getSortGroup (const juce::ValueTree& tree)
     {
         if (FolderProperties::isFolderTree (tree))
             return 0;
         const auto type = (int) tree.getProperty (FileProperties::TypePropertyId);
-        return type >= systemFileType && type <= wavFileType ? type : 4;
+        return type >= CardFileType::system && type <= CardFileType::audio ? type : CardFileType::other;
     }
 
     // Moves every child of 'source' to the end of 'destination': one removal from the detached
@@ -471,18 +446,18 @@ DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file,
     }
     else
     {
-        const auto type = getCardFileType (file);
+        const auto type = getFileType (file);
 
         // Only what may be a regular file is opened: never a FIFO or a device. The opened file's
         // own status serves for a regular entry; a link keeps the status of the link itself.
         std::unique_ptr<juce::InputStream> stream;
-        if (type == wavFileType && (kind == FileStat::Kind::regular || kind == FileStat::Kind::symlink))
+        if (type == CardFileType::audio && (kind == FileStat::Kind::regular || kind == FileStat::Kind::symlink))
             stream = FileStat::openRegularFile (file, kind == FileStat::Kind::regular ? &entry.status : nullptr);
         if (kind != FileStat::Kind::regular || stream == nullptr)
             entry.status = FileStat::of (file, false);
 
         entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
-        if (type == wavFileType)
+        if (type == CardFileType::audio)
             readWavFormat (std::move (stream), entry.tree);
     }
     entry.group = getSortGroup (entry.tree);
