@@ -97,12 +97,19 @@ void VeltraneApplication::initSystemServices ()
 {
     SystemServices systemServices (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     systemServices.setAudioManager (&audioManager);
+
+    // The edit manager binds to the sample cache's "SampleManager" tree, creating it when the
+    // cache has not yet, so it follows the cache's samples whichever starts first.
+    PresetManagerProperties presetManagerProperties (runtimeRootProperties.getValueTree (), WrapMode::existingOnly);
+    editManager.init (rootProperties.getValueTree (), presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName));
+    systemServices.setEditManager (&editManager);
 }
 
 void VeltraneApplication::initDirectoryValueTree ()
 {
     directoryValueTree.init (runtimeRootProperties.getValueTree ());
     directoryDataProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    sampleManager.init (rootProperties.getValueTree ());
 
     // Every change of the most recent folder re-roots the scan and rescans.
     appProperties.onMostRecentFolderChange = [this] (const juce::String& folder)
@@ -124,6 +131,10 @@ void VeltraneApplication::initUi ()
 void VeltraneApplication::shutdown ()
 {
     stopTimer ();
+
+    // Every background pass ends first, while the window, the trees and the services it reads
+    // are all still there; members are destroyed only after this, in reverse order.
+    directoryValueTree.stop ();
 
     persistentRootPropertiesFile.save ();
     mainWindow.reset ();

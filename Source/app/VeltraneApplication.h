@@ -8,8 +8,10 @@
 #include "app/RootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/ValueTreeFile.h"
+#include "assimil8or/preset/EditManager.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "audio/AudioManager.h"
+#include "audio/SampleManager.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
 #include "utility/ValueTreeMonitor.h"
@@ -88,6 +90,7 @@ private:
     GuiControlProperties guiControlProperties;
     GuiProperties guiProperties;
     RuntimeRootProperties runtimeRootProperties;
+    SampleManager sampleManager;
     PresetProperties presetProperties;   // its tree becomes the "edit" preset
     DirectoryValueTree directoryValueTree;
     DirectoryDataProperties directoryDataProperties;
@@ -95,6 +98,7 @@ private:
     QuitProtocol quitProtocol;
     std::unique_ptr<MainWindow> mainWindow;
     AudioManager audioManager;
+    EditManager editManager;
     ValueTreeMonitor rootMonitor, persistentRootMonitor, runtimeRootMonitor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneApplication)

@@ -80,6 +80,11 @@ DirectoryValueTree::DirectoryValueTree ()
 
 DirectoryValueTree::~DirectoryValueTree ()
 {
+    stop ();
+}
+
+void DirectoryValueTree::stop ()
+{
     stopTimer ();
 
     // the control thread first, so no new pass is handed out; then the workers, whose passes end

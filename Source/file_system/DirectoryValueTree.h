@@ -50,6 +50,11 @@ public:
 
     juce::ValueTree getDirectoryDataPropertiesVT () const;
 
+    // Stops the check timer and joins the control thread and both workers; no pass runs and no
+    // result arrives afterwards. The destructor does the same; the application calls it first
+    // thing at shutdown, before the window and the services go. Message thread.
+    void stop ();
+
     // Called on the worker thread for every entry a pass lists, before the entry is looked at
     // (isCheck tells a change check from a scan). Lets tests hold a pass at a chosen point. Set it
     // before init and leave it alone afterwards.

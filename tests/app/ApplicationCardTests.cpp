@@ -1,0 +1,118 @@
+// The application started on a card folder: the scan, the sample cache and the edit manager
+// bound to the same samples, and quitting while the card is being read.
+#include <gtest/gtest.h>
+
+#include "ApplicationTestHelpers.h"
+#include "assimil8or/preset/EditManager.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/preset/ZoneProperties.h"
+#include "audio/SampleManagerProperties.h"
+#include "audio/SampleProperties.h"
+#include "app/SystemServices.h"
+#include "file_system/DirectoryDataProperties.h"
+#include "file_system/FolderProperties.h"
+#include "support/CardGenerator.h"
+
+namespace
+{
+    // Settings that name 'card' as the most recently used folder.
+    void writeSettingsNaming (const juce::File& configHome, const juce::File& card)
+    {
+        const auto preferences = configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
+        preferences.createDirectory ();
+        juce::XmlElement persistentRoot ("PersistentRoot");
+        auto* files = persistentRoot.createNewChildElement ("App")->createNewChildElement ("Files");
+        files->setAttribute ("mostRecentFolder", card.getFullPathName ());
+        files->setAttribute ("importExportMruFolder", "");
+        files->createNewChildElement ("MRUList")->setAttribute ("maxMruEntries", 1);
+        persistentRoot.writeTo (preferences.getChildFile ("app.properties"));
+    }
+
+    juce::ValueTree runtimeRootOf (VeltraneApplication& app)
+    {
+        return app.getRootTree ().getChildWithName (RuntimeRootProperties::RuntimeRootTypeId);
+    }
+
+    // Asks the running application to quit, as the close button does, and takes it down.
+    void quitAndShutDown (test::RunningApplication& app)
+    {
+        app->systemRequestedQuit ();
+        ASSERT_TRUE (app.waitForQuit (5000));
+        const auto started = juce::Time::getMillisecondCounter ();
+        app.shutdown ();
+        EXPECT_LT (juce::Time::getMillisecondCounter () - started, 20000u) << "shutdown waits for no pass to finish";
+    }
+
+    CardGenerator::Layout largeCard ()
+    {
+        CardGenerator::Layout layout;
+        layout.numFolders = 100;
+        layout.wavsPerFolder = 100;
+        layout.presetsPerFolder = 20;
+        return layout;
+    }
+}
+
+TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
+{
+    test::TempFolder configHome, card;
+    CardGenerator::Layout layout;
+    layout.numFolders = 2;
+    layout.wavsPerFolder = 3;
+    layout.presetsPerFolder = 2;
+    CardGenerator::generate (card.get (), layout);
+    CardGenerator::writeWav (card / "kick.wav", { 16, 1, 48000, false, 3000 });
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    DirectoryDataProperties directoryData (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+    EXPECT_EQ (directoryData.getRootFolder (), card.get ().getFullPathName ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 30000));
+
+    FolderProperties rootFolder (directoryData.getValueTree (), WrapMode::existingOnly);
+    EXPECT_GE (rootFolder.getValueTree ().getNumChildren (), 3) << "two folders and kick.wav at least";
+
+    // the edit manager reads the samples that the cache loads for the "edit" preset
+    PresetManagerProperties presetManager (runtimeRootOf (*app), WrapMode::existingOnly);
+    PresetProperties edit;
+    edit.wrap (presetManager.getPresetVT (PresetManagerProperties::EditPresetName), WrapMode::existingOnly, ChangeCallbacks::off);
+    ChannelProperties channel;
+    channel.wrap (edit.getChannelVT (0), WrapMode::existingOnly, ChangeCallbacks::off);
+    ZoneProperties zone;
+    zone.wrap (channel.getZoneVT (0), WrapMode::existingOnly, ChangeCallbacks::off);
+    zone.setLoopLength (100.0, false);
+    zone.setSample ("kick.wav");
+    // as if the preset had been loaded so: nothing counts as edited
+    PresetProperties::copyTreeProperties (edit.getValueTree (), presetManager.getPresetVT (PresetManagerProperties::UneditedPresetName));
+
+    SampleManagerProperties samples (runtimeRootOf (*app), WrapMode::existingOnly);
+    SampleProperties sample;
+    sample.wrap (samples.getSamplePropertiesVT (0, 0), WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return sample.getStatus () == SampleStatus::loaded; }, 5000));
+
+    SystemServices services (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_NE (services.getEditManager (), nullptr);
+    ASSERT_NE (services.getAudioManager (), nullptr);
+    EXPECT_EQ (services.getEditManager ()->getMaxLoopStart (0, 0), 2900) << "the edit manager sees the loaded sample's length";
+
+    quitAndShutDown (app);
+}
+
+TEST (VeltraneApplicationOnACard, QuitDuringTheScanOfALargeCard)
+{
+    test::TempFolder configHome, card;
+    CardGenerator::generate (card.get (), largeCard ());
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    DirectoryDataProperties directoryData (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 30000));
+    EXPECT_NE (directoryData.getStatus (), DirectoryDataProperties::ScanStatus::done);
+
+    quitAndShutDown (app);
+}
