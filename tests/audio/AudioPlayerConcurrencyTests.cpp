@@ -3,6 +3,7 @@
 // of a freed buffer.
 #include <gtest/gtest.h>
 
+#include "AudioPlayerRig.h"
 #include "TestHelpers.h"
 #include "audio/AuditionPlayback.h"
 
@@ -144,4 +145,65 @@ TEST (AudioPlayerConcurrency, PositionWriteBackNeverOverridesTheMessageThread)
     puller.stop ();
     EXPECT_EQ (outside, 0);
     EXPECT_EQ (puller.getNumBadSamples (), 0);
+}
+
+TEST (AudioPlayerConcurrency, TreeDrivenPlayerWhileADeviceThreadPullsBlocks)
+{
+    // Everything the editors and the sample cache do, on the message thread, while another thread
+    // plays: sources, modes, sides, points, sample states, play states, device restarts.
+    test::AudioPlayerRig rig;
+    rig.player.prepareToPlay (256, 44100.0);
+    auto& stereo = rig.makeConstant ({ 0.25f, 0.5f }, 3000);
+    auto& mono = rig.makeConstant ({ 0.75f }, 2000);
+    for (auto channel = 0; channel < 3; ++channel)
+        for (auto zone = 0; zone < 2; ++zone)
+            rig.loadSample (channel, zone, (channel + zone) % 2 == 0 ? stereo : mono, channel == 2 ? 22050.0 : 44100.0);
+
+    std::atomic<bool> keepRunning { true };
+    std::atomic<int> numBlocks { 0 }, numBadSamples { 0 };
+    std::thread device ([&]
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        while (keepRunning)
+        {
+            rig.player.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            for (auto channel = 0; channel < 2; ++channel)
+                for (auto i = 0; i < block.getNumSamples (); ++i)
+                    if (const auto value = block.getSample (channel, i); ! std::isfinite (value) || std::abs (value) > 1.0f)
+                        ++numBadSamples;
+            ++numBlocks;
+        }
+    });
+
+    juce::Random random (11);
+    using PlayState = test::AudioPlayerRig::PlayState;
+    using Selector = test::AudioPlayerRig::Selector;
+    for (auto step = 0; step < 3000 || numBlocks < 1000; ++step)
+    {
+        const auto channel = random.nextInt (3), zone = random.nextInt (2);
+        ZoneProperties zoneProperties (rig.zoneTree (channel, zone), WrapMode::existingOnly);
+        switch (random.nextInt (10))
+        {
+            case 0: rig.editor.setSampleSource (channel, zone); break;
+            case 1: rig.editor.setPlayState (static_cast<PlayState> (random.nextInt (3)), false); break;
+            case 2: rig.editor.setSamplePointsSelector (static_cast<Selector> (random.nextInt (2))); break;
+            case 3: rig.setChannelMode (channel, random.nextBool () ? 0 : 2); break;
+            case 4: zoneProperties.setSide (random.nextInt (2)); break;
+            case 5: zoneProperties.setSampleStart (random.nextInt (4000) - 500, false); break;
+            case 6: zoneProperties.setSampleEnd (random.nextInt (4000) - 500, false); break;
+            case 7: zoneProperties.setLoopLength (random.nextDouble () * 4000.0, false); break;
+            case 8:
+                rig.setSampleStatus (channel, zone, random.nextBool () ? SampleStatus::loaded : SampleStatus::doesNotExist);
+                break;
+            default:
+                if (random.nextInt (20) == 0)
+                    rig.player.prepareToPlay (128 << random.nextInt (3), random.nextBool () ? 44100.0 : 48000.0);
+                test::runMessageLoopFor (0); // published stops and released buffers
+                break;
+        }
+    }
+
+    keepRunning = false;
+    device.join ();
+    EXPECT_EQ (numBadSamples, 0);
 }
