@@ -82,6 +82,13 @@ namespace test
             sample.setStatus (SampleStatus::loaded);
         }
 
+        // The usual start: a 44100 Hz device and a 1000-sample ramp at 44100 Hz in zone 0 of channel 0.
+        void prepareWithRamp ()
+        {
+            player.prepareToPlay (128, 44100.0);
+            loadSample (0, 0, makeRamp (1000), 44100.0);
+        }
+
         void setSampleStatus (int channel, int zone, SampleStatus status)
         {
             SampleProperties (sampleManager.getSamplePropertiesVT (channel, zone), WrapMode::existingOnly, ChangeCallbacks::off)

@@ -70,8 +70,7 @@ TEST (AudioPlayer, RenderingFollowsTheDeviceRate)
 TEST (AudioPlayer, OneShotPlaysTwoBlocksThenStopsAndTellsEveryWrapper)
 {
     AudioPlayerRig rig;
-    rig.player.prepareToPlay (128, 44100.0);
-    rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+    rig.prepareWithRamp ();
     ZoneProperties (rig.zoneTree (0, 0), WrapMode::existingOnly).setSampleEnd (256, false);
 
     juce::Array<PlayState> editorHeard;
@@ -96,8 +95,7 @@ TEST (AudioPlayer, OneShotPlaysTwoBlocksThenStopsAndTellsEveryWrapper)
 TEST (AudioPlayer, PlayingAgainBeforeTheStopIsPublishedIsNotStopped)
 {
     AudioPlayerRig rig;
-    rig.player.prepareToPlay (128, 44100.0);
-    rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+    rig.prepareWithRamp ();
     ZoneProperties (rig.zoneTree (0, 0), WrapMode::existingOnly).setSampleEnd (100, false);
     rig.play (0, 0, PlayState::play);
     rig.pull (128); // ends the pass; the stop waits for the message thread
@@ -132,8 +130,7 @@ TEST (AudioPlayer, RegionFromThePointsTable)
     for (const auto& c : cases)
     {
         AudioPlayerRig rig;
-        rig.player.prepareToPlay (128, 44100.0);
-        rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+        rig.prepareWithRamp ();
         ZoneProperties zone (rig.zoneTree (0, 0), WrapMode::existingOnly);
         zone.setSampleStart (c.sampleStart, false);
         zone.setSampleEnd (c.sampleEnd, false);
@@ -154,8 +151,7 @@ TEST (AudioPlayer, RegionFromThePointsTable)
 TEST (AudioPlayer, AnEmptyRegionIsSilentAndDoesNotStopAOneShot)
 {
     AudioPlayerRig rig;
-    rig.player.prepareToPlay (128, 44100.0);
-    rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+    rig.prepareWithRamp ();
     ZoneProperties zone (rig.zoneTree (0, 0), WrapMode::existingOnly);
     zone.setSampleStart (500, false);
     zone.setSampleEnd (400, false);
@@ -170,8 +166,7 @@ TEST (AudioPlayer, AnEmptyRegionIsSilentAndDoesNotStopAOneShot)
 TEST (AudioPlayer, PointChangesFollowTheSelector)
 {
     AudioPlayerRig rig;
-    rig.player.prepareToPlay (128, 44100.0);
-    rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+    rig.prepareWithRamp ();
     ZoneProperties zone (rig.zoneTree (0, 0), WrapMode::existingOnly);
     zone.setLoopStart (100, false);
     zone.setLoopLength (400.0, false);
@@ -270,8 +265,7 @@ TEST (AudioPlayer, ChangesOfModeSampleAndSideRenderAgain)
 TEST (AudioPlayer, SampleStateChangesStopAndDropTheSound)
 {
     AudioPlayerRig rig;
-    rig.player.prepareToPlay (128, 44100.0);
-    rig.loadSample (0, 0, rig.makeRamp (1000), 44100.0);
+    rig.prepareWithRamp ();
     rig.loadSample (1, 0, rig.makeRamp (1000), 44100.0);
 
     // the next channel's sample going away stops the audition, even without a stereo pair
