@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace test
@@ -25,6 +26,41 @@ namespace test
     {
         juce::MessageManager::getInstance ()->runDispatchLoopUntil (ms);
     }
+
+    // Sets an environment variable while it lives, then restores the old value (or removes it).
+    class ScopedEnvironmentVariable
+    {
+    public:
+        ScopedEnvironmentVariable (const char* variableName, const juce::String& value)
+            : name (variableName)
+        {
+            if (const auto* old = std::getenv (variableName))
+                previous = old;
+            set (value);
+        }
+
+        ~ScopedEnvironmentVariable ()
+        {
+            set (previous);
+        }
+
+    private:
+        void set (const juce::String& value)
+        {
+           #if JUCE_WINDOWS
+            _putenv_s (name, value.toRawUTF8 ());
+           #else
+            if (value.isNotEmpty ())
+                ::setenv (name, value.toRawUTF8 (), 1);
+            else
+                ::unsetenv (name);
+           #endif
+        }
+
+        const char* name;
+        juce::String previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
+    };
 
     // A fresh folder under the system temp folder, deleted with the object. The name is unique
     // across processes, since CTest runs tests in parallel.

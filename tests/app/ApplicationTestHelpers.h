@@ -9,27 +9,13 @@ namespace test
 {
     // Points the user's configuration folder (where the preferences folder lives) at a folder of
     // the test's own while it exists.
-    class ScopedConfigHome
+    class ScopedConfigHome : public ScopedEnvironmentVariable
     {
     public:
         explicit ScopedConfigHome (const juce::File& folder)
+            : ScopedEnvironmentVariable ("XDG_CONFIG_HOME", folder.getFullPathName ())
         {
-            if (const auto* old = std::getenv ("XDG_CONFIG_HOME"))
-                previous = old;
-            ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName ().toRawUTF8 (), 1);
         }
-
-        ~ScopedConfigHome ()
-        {
-            if (previous.isNotEmpty ())
-                ::setenv ("XDG_CONFIG_HOME", previous.toRawUTF8 (), 1);
-            else
-                ::unsetenv ("XDG_CONFIG_HOME");
-        }
-
-    private:
-        juce::String previous;
-        JUCE_DECLARE_NON_COPYABLE (ScopedConfigHome)
     };
 
     // The first alert window on the screen, or null.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Operations on one entry (file or folder) of the card that the user asks for by name. None of
+// them ever deletes an entry the user did not name: a rename never replaces an existing entry,
+// and a folder is deleted only when it is empty. Each failure comes back with a message for the
+// user and leaves the file system as it was.
+namespace EntryOperations
+{
+    // True when both name the same entry on disk (the same file through another spelling, a
+    // link, or a letter-case variant on a file system that ignores case); for entries that do
+    // not exist, when the paths are equal.
+    bool isSameEntry (const juce::File& first, const juce::File& second);
+
+    // Gives 'entry' the typed 'newName' in its own folder. Refused when the name is not a valid
+    // typed name or another entry of that name exists. A rename that changes only the letter
+    // case goes through a temporary name, so it works on file systems that ignore case.
+    juce::Result rename (const juce::File& entry, const juce::String& newName);
+
+    // Creates the folder 'name' in 'parent'. Refused when the name is not a valid typed name or
+    // an entry of that name exists already.
+    juce::Result createFolder (const juce::File& parent, const juce::String& name);
+
+    // Deletes a file, or a folder that is empty. A folder that still holds entries is left
+    // alone, and the message says so.
+    juce::Result deleteEntry (const juce::File& entry);
+}
