@@ -486,6 +486,18 @@ TEST_F (DirectoryValueTreeTest, DestroyingTheScannerMidScanLeavesNothingBehind)
         scanner.reset ();
         test::runMessageLoopFor (100);   // calls posted before the end find nobody
     }
+
+    // stopped first (as at shutdown), it neither scans nor checks any more
+    start ();
+    scan (temp / "card");
+    test::runMessageLoopFor (5);
+    scanner->stop ();
+    test::runMessageLoopFor (100);   // what was posted before the stop
+    const auto seen = statuses;
+    scan (temp / "card");
+    test::runMessageLoopFor (600);
+    EXPECT_EQ (statuses, seen);
+    scanner->stop ();   // again: nothing happens
     // the tree the scanners served is still whole
     const auto directoryData = runtimeRoot.getChildWithName ("DirectoryData");
     ASSERT_TRUE (directoryData.isValid ());
