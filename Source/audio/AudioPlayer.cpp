@@ -45,7 +45,9 @@ void AudioPlayer::init (juce::ValueTree rootTree, AudioDevice audioDevice)
     PresetManagerProperties presetManagerProperties (runtimeRoot, WrapMode::existingOnly);
     presetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName),
                            WrapMode::existingOnly, ChangeCallbacks::off);
-    sampleManagerProperties.wrap (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+    // created when missing, so that the player follows the real sample states whichever of the
+    // sample cache and the player is initialised first (the cache takes over an existing tree)
+    sampleManagerProperties.wrap (runtimeRoot, WrapMode::createIfMissing, ChangeCallbacks::off);
     audioSettingsProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
 
     audioPlayerProperties.wrap (runtimeRoot, WrapMode::createIfMissing, ChangeCallbacks::on);

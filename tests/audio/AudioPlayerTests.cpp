@@ -4,8 +4,12 @@
 
 #include "AudioPlayerRig.h"
 #include "TestHelpers.h"
+#include "audio/ApplicationTrees.h"
+#include "audio/AudioFixtures.h"
+#include "audio/SampleManager.h"
 
 #include <cmath>
+#include <thread>
 #include <limits>
 
 using test::AudioPlayerRig;
@@ -17,6 +21,79 @@ using Selector = AudioPlayerRig::Selector;
 namespace
 {
     const std::vector<int> silent128 (128, -1);
+}
+
+TEST (AudioPlayer, InitCreatesItsTreesWhenMissing)
+{
+    AudioPlayerRig rig;
+    const auto settings = rig.persistentRoot.getValueTree ().getChildWithName ("AudioSettings");
+    ASSERT_TRUE (settings.isValid ());
+    EXPECT_TRUE (settings.hasProperty ("audioDeviceConfig"));
+    EXPECT_EQ (settings["audioDeviceConfig"].toString (), "");
+
+    const auto player = rig.runtimeRoot.getValueTree ().getChildWithName ("AudioPlayer");
+    ASSERT_TRUE (player.isValid ());
+    EXPECT_EQ (player["sampleSource"].toString (), "-1,-1");
+    EXPECT_EQ (rig.editor.getValueTree (), player);
+
+    // a player started before the sample cache made its tree shares the tree the cache then uses
+    test::ApplicationTrees trees;
+    AudioPlayer early;
+    early.init (trees.root, AudioPlayer::AudioDevice::leaveClosed);
+    SampleManager sampleManager;
+    sampleManager.init (trees.root);
+    EXPECT_EQ (trees.getRuntimeRootTree ().getChildWithName ("SampleManager").getNumChildren (), 64);
+    int numSampleManagerTrees = 0;
+    for (const auto& child : trees.getRuntimeRootTree ())
+        numSampleManagerTrees += child.hasType ("SampleManager") ? 1 : 0;
+    EXPECT_EQ (numSampleManagerTrees, 1);
+}
+
+TEST (AudioPlayer, PlaysWhatTheSampleCacheLoads)
+{
+    test::ApplicationTrees trees;
+    SampleManager sampleManager;
+    sampleManager.init (trees.root);
+    AudioPlayer player;
+    player.init (trees.root, AudioPlayer::AudioDevice::leaveClosed);
+    player.prepareToPlay (128, 44100.0);
+    AudioPlayerProperties editor (trees.getRuntimeRootTree (), WrapMode::existingOnly, ChangeCallbacks::on);
+
+    ASSERT_TRUE (test::writeAudioFile (trees.folder / "pad.wav", test::AudioKind::wav, test::constantChannels ({ 0.25f, -0.5f }, 500), 22050.0));
+    ASSERT_TRUE (test::writeAudioFile (trees.folder / "kick.wav", test::AudioKind::wav, test::constantChannels ({ 0.75f }, 300), 44100.0));
+    ZoneProperties zone (trees.getZoneTree (1, 2), WrapMode::existingOnly);
+    zone.setSample ("pad.wav");
+    zone.setSide (1);
+
+    const auto pullMiddle = [&player]
+    {
+        juce::AudioBuffer<float> block (2, 128);
+        player.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+        return std::make_pair (block.getSample (0, 64), block.getSample (1, 64));
+    };
+
+    editor.setSampleSource (1, 2);
+    editor.setPlayState (AudioPlayerProperties::PlayState::loop, false);
+    EXPECT_EQ (player.getPlaybackState ().bufferLength, 1000);
+    const auto [left, right] = pullMiddle ();
+    EXPECT_NEAR (left, -0.5f, 0.001f);
+    EXPECT_NEAR (right, -0.5f, 0.001f);
+
+    // another file in the zone: the audition stops, the new sample is rendered for the next one
+    zone.setSample ("kick.wav");
+    EXPECT_EQ (editor.getPlayState (), AudioPlayerProperties::PlayState::stop);
+    EXPECT_EQ (player.getPlaybackState ().bufferLength, 300);
+    EXPECT_EQ (zone.getSide (), 0); // the cache's mono rule
+    editor.setPlayState (AudioPlayerProperties::PlayState::loop, false);
+    const auto [kickLeft, kickRight] = pullMiddle ();
+    EXPECT_NEAR (kickLeft, 0.75f, 0.001f);
+    EXPECT_NEAR (kickRight, 0.75f, 0.001f);
+
+    // no sample: silence, nothing rendered
+    zone.setSample ("");
+    EXPECT_FALSE (player.getPlaybackState ().hasBuffer);
+    editor.setPlayState (AudioPlayerProperties::PlayState::loop, false);
+    EXPECT_EQ (pullMiddle (), std::make_pair (0.0f, 0.0f));
 }
 
 TEST (AudioPlayer, SilentWithoutASourceOrWhileStopped)
@@ -305,4 +382,9 @@ TEST (AudioPlayer, UnusableRatesRenderNothing)
     EXPECT_EQ (rig.player.getPlaybackState ().bufferLength, 2000);
     rig.player.prepareToPlay (64, std::numeric_limits<double>::quiet_NaN ());
     EXPECT_EQ (rig.player.getPlaybackState ().bufferLength, 2000);
+
+    // a device restarting on its own thread: the rendering is done on the message thread
+    std::thread ([&rig] { rig.player.prepareToPlay (64, 88200.0); }).join ();
+    EXPECT_EQ (rig.player.getPlaybackState ().bufferLength, 2000);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&rig] { return rig.player.getPlaybackState ().bufferLength == 4000; }, 2000));
 }
