@@ -39,6 +39,7 @@ void VeltraneApplication::initialise (const juce::String&)
     initPresetManager ();
     initSystemServices ();
     initDirectoryValueTree ();
+    audioPlayer.init (rootProperties.getValueTree ());
     initUi ();
     startTimer (quitPollPeriodMs);
 }
@@ -135,6 +136,8 @@ void VeltraneApplication::shutdown ()
     // Every background pass ends first, while the window, the trees and the services it reads
     // are all still there; members are destroyed only after this, in reverse order.
     directoryValueTree.stop ();
+
+    audioPlayer.shutdownAudio ();
 
     persistentRootPropertiesFile.save ();
     mainWindow.reset ();

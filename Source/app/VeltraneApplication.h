@@ -11,6 +11,7 @@
 #include "assimil8or/preset/EditManager.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "audio/AudioManager.h"
+#include "audio/AudioPlayer.h"
 #include "audio/SampleManager.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<juce::FileLogger> fileLogger;
     QuitProtocol quitProtocol;
     std::unique_ptr<MainWindow> mainWindow;
+    AudioPlayer audioPlayer;
     AudioManager audioManager;
     EditManager editManager;
     ValueTreeMonitor rootMonitor, persistentRootMonitor, runtimeRootMonitor;

@@ -3,6 +3,7 @@
 #include "ApplicationTestHelpers.h"
 #include "app/AppProperties.h"
 #include "app/GuiProperties.h"
+#include "gui/main/MainComponent.h"
 
 namespace
 {
@@ -47,10 +48,24 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_EQ (runtimeRoot["appVersion"].toString (), "2.6.1");
     EXPECT_EQ (runtimeRoot["appDataPath"].toString (), preferences.getFullPathName ());
 
+    // "SETTINGS" opens the audio player's settings dialog; quitting closes it
+    auto* mainComponent = dynamic_cast<MainComponent*> (window->getContentComponent ());
+    ASSERT_NE (mainComponent, nullptr);
+    mainComponent->getBottomBar ().getSettingsButton ().triggerClick ();
+    auto findSettingsDialog = []
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows (); ++i)
+            if (juce::TopLevelWindow::getTopLevelWindow (i)->getName () == "AUDIO SETTTINGS")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (test::runMessageLoopUntil (findSettingsDialog, 3000));
+
     // no guard holds a quit with nothing edited: the application quits within a few ticks
     app->systemRequestedQuit ();
     ASSERT_TRUE (app.waitForQuit ());
     app.shutdown ();
+    EXPECT_FALSE (findSettingsDialog ());
 
     const auto settings = juce::parseXML (preferences.getChildFile ("app.properties"));
     ASSERT_NE (settings, nullptr);
@@ -58,6 +73,7 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     auto* files = settings->getChildByName ("App") != nullptr ? settings->getChildByName ("App")->getChildByName ("Files") : nullptr;
     ASSERT_NE (files, nullptr);
     EXPECT_EQ (files->getStringAttribute ("mostRecentFolder"), preferences.getFullPathName ());
+    EXPECT_NE (settings->getChildByName ("AudioSettings"), nullptr);
     auto* gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
     EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
