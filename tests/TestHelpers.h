@@ -62,6 +62,16 @@ namespace test
         JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
     };
 
+    // The names of the files directly inside a folder, sorted.
+    inline juce::StringArray listFileNames (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+            names.add (entry.getFile ().getFileName ());
+        names.sort (false);
+        return names;
+    }
+
     // A fresh folder under the system temp folder, deleted with the object. The name is unique
     // across processes, since CTest runs tests in parallel.
     class TempFolder

@@ -1,0 +1,275 @@
+#include "PresetListFixture.h"
+
+using test::PresetListFixture;
+
+namespace
+{
+    int getId (juce::ValueTree preset) { return PresetProperties (preset).getId (); }
+    juce::String getName (juce::ValueTree preset) { return PresetProperties (preset).getName (); }
+
+    // The number a preset file is written under ("Preset N :").
+    int readNumber (const juce::File& file)
+    {
+        PresetFile reader;
+        reader.parse (juce::StringArray::fromLines (file.loadFileAsString ()));
+        return PresetProperties (reader.getPresetVT ()).getId ();
+    }
+
+    // slot 5 "Bass" (loaded first), 6 "Other", 7 "Seven", 10 "Ten"
+    void startWithFourPresets (PresetListFixture& fixture)
+    {
+        fixture.writePreset (5, "Bass");
+        fixture.writePreset (6, "Other");
+        fixture.writePreset (7, "Seven");
+        fixture.writePreset (10, "Ten");
+        fixture.start ();
+        ASSERT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+    }
+
+    void expectBox (const test::RecordedBox& box, const juce::String& title, const juce::String& message)
+    {
+        EXPECT_EQ (box.options.getTitle (), title);
+        EXPECT_EQ (box.options.getMessage (), message);
+        EXPECT_EQ (box.options.getIconType (), juce::MessageBoxIconType::WarningIcon);
+        ASSERT_EQ (box.options.getNumButtons (), 2);
+        EXPECT_EQ (box.options.getButtonText (0), "YES");
+        EXPECT_EQ (box.options.getButtonText (1), "NO");
+    }
+}
+
+TEST (PresetSlotOperations, MenuEnabling)
+{
+    PresetListFixture fixture;
+    fixture.writePreset (1, "One");
+    fixture.writePreset (5, "Bass");
+    fixture.writePreset (199, "Last");
+    fixture.start ();
+
+    struct Case
+    {
+        int row;
+        const char* header;
+        bool copy, remove, move, up, down;
+    };
+    const Case cases[] = {
+        { 0, "1 - One", true, true, true, false, true },
+        { 4, "5 - Bass", true, true, true, true, true },
+        { 6, "7 - (preset)", false, false, false, true, true },
+        { 198, "199 - Last", true, true, true, true, false },
+    };
+
+    const auto check = [&] (bool pasteEnabled)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.header);
+            const auto menu = fixture.list->createSlotMenu (c.row);
+            juce::PopupMenu::MenuItemIterator items (menu);
+            ASSERT_TRUE (items.next ());
+            EXPECT_TRUE (items.getItem ().isSectionHeader);
+            EXPECT_EQ (items.getItem ().text, c.header);
+            ASSERT_TRUE (items.next ());
+            EXPECT_TRUE (items.getItem ().isSeparator);
+
+            juce::StringArray texts;
+            while (items.next ())
+                texts.add (items.getItem ().text);
+            EXPECT_EQ (texts, juce::StringArray ({ "Copy", "Paste", "Delete", "Move" }));
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Copy")->isEnabled, c.copy);
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Paste")->isEnabled, pasteEnabled);
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Delete")->isEnabled, c.remove);
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Move")->isEnabled, c.move);
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Up")->isEnabled, c.up);
+            EXPECT_EQ (PresetListFixture::findItem (menu, "Down")->isEnabled, c.down);
+        }
+    };
+
+    check (false);
+    fixture.choose (4, "Copy");
+    check (true);
+
+    // a right click on another row leaves the selection on the loaded slot
+    fixture.click (6, true);
+    EXPECT_EQ (fixture.getSelectedRow (), 0);
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (1).getFullPathName ());
+}
+
+TEST (PresetSlotOperations, PasteOntoAnEmptyAndAnExistingSlot)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.choose (9, "Copy");   // "Ten"
+
+    // an empty slot is written at once, numbered after the slot
+    fixture.choose (7, "Paste");
+    EXPECT_TRUE (fixture.boxes.empty ());
+    EXPECT_EQ (fixture.readName (fixture.presetFile (8)), "Ten");
+    EXPECT_EQ (readNumber (fixture.presetFile (8)), 8);
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+
+    // an existing slot asks first
+    fixture.choose (6, "Paste");
+    ASSERT_EQ (fixture.boxes.size (), 1u);
+    expectBox (fixture.boxes[0], "OVERWRITE PRESET", "Are you sure you want to overwrite 'prst007'");
+    fixture.answerBox (0);
+    EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Seven");
+    fixture.choose (6, "Paste");
+    fixture.answerBox (1);
+    EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Ten");
+    EXPECT_EQ (readNumber (fixture.presetFile (7)), 7);
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+    EXPECT_EQ (getName (fixture.getUnedited ()), "Bass");
+
+    // the loaded slot: both presets show the pasted one under the slot's number
+    fixture.choose (4, "Paste");
+    fixture.answerBox (1);
+    EXPECT_EQ (fixture.readName (fixture.presetFile (5)), "Ten");
+    EXPECT_EQ (getName (fixture.getEdit ()), "Ten");
+    EXPECT_EQ (getId (fixture.getEdit ()), 5);
+    EXPECT_EQ (getId (fixture.getUnedited ()), 5);
+    EXPECT_TRUE (arePresetsEqual (fixture.getEdit (), fixture.getUnedited ()));
+}
+
+TEST (PresetSlotOperations, APasteAsksAboutTheFileItWrites)
+{
+    // the box names a file; a rescan before the answer must not redirect the write elsewhere
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.choose (9, "Copy");
+    fixture.choose (6, "Paste");
+    ASSERT_EQ (fixture.boxes.size (), 1u);
+
+    const auto firstCard = fixture.card.get ();
+    test::TempFolder other;
+    ASSERT_TRUE (CardGenerator::writePreset (other.get (), 7, "Theirs", {}));
+    const auto installed = fixture.list->getNumInstalledLists ();
+    fixture.directoryData.setRootFolder (other.get ().getFullPathName ());
+    fixture.directoryData.triggerStartScan ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return fixture.list->getNumInstalledLists () > installed; }, test::presetListTimeoutMs));
+
+    fixture.answerBox (1);
+    EXPECT_EQ (fixture.readName (firstCard.getChildFile ("prst007.yml")), "Ten");
+    EXPECT_EQ (fixture.readName (other.get ().getChildFile ("prst007.yml")), "Theirs");
+}
+
+TEST (PresetSlotOperations, DeleteTheLoadedAndAnotherSlot)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+
+    fixture.choose (9, "Delete");
+    ASSERT_EQ (fixture.boxes.size (), 1u);
+    expectBox (fixture.boxes[0], "DELETE PRESET", "Are you sure you want to delete 'prst010'");
+    fixture.answerBox (1);
+    EXPECT_FALSE (fixture.presetFile (10).exists ());
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+
+    fixture.choose (4, "Delete");
+    fixture.answerBox (0);
+    EXPECT_TRUE (fixture.presetFile (5).exists ());
+
+    fixture.choose (4, "Delete");
+    fixture.answerBox (1);
+    EXPECT_FALSE (fixture.presetFile (5).exists ());
+    for (const auto& preset : { fixture.getEdit (), fixture.getUnedited () })
+    {
+        auto expected = PresetListFixture::getDefaultPreset ().createCopy ();
+        expected.setProperty (PresetProperties::IdPropertyId, 5, nullptr);
+        EXPECT_TRUE (arePresetsEqual (preset, expected));
+        EXPECT_EQ (getId (preset), 5);
+    }
+    // SAVE still goes to the deleted slot's file
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst006.yml", "prst007.yml" }));
+}
+
+TEST (PresetSlotOperations, MoveIntoAnEmptySlotAndExchange)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+
+    fixture.choose (9, "Down");
+    EXPECT_FALSE (fixture.presetFile (10).exists ());
+    EXPECT_EQ (fixture.readName (fixture.presetFile (11)), "Ten");
+    // a move renames only: the text keeps its number
+    EXPECT_EQ (readNumber (fixture.presetFile (11)), 10);
+
+    fixture.choose (5, "Down");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (6)), "Seven");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Other");
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst011.yml" }));
+    EXPECT_TRUE (fixture.boxes.empty ());
+
+    // the loaded slot was not involved
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+    EXPECT_EQ (getId (fixture.getEdit ()), 5);
+
+    fixture.rescan ();
+    EXPECT_EQ (PresetSlotList::getRowText (*fixture.list->getSlotList ().getEntryForRow (5)), "  6-Seven");
+    EXPECT_EQ (PresetSlotList::getRowText (*fixture.list->getSlotList ().getEntryForRow (10)), "  11-Ten");
+
+    // in the existing-only mode: Up on slot 5 with slot 4 empty moves it into slot 4
+    const auto installed = fixture.list->getNumInstalledLists ();
+    fixture.list->getShowAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return fixture.list->getNumInstalledLists () > installed; }, test::presetListTimeoutMs));
+    fixture.choose (0, "Up");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (4)), "Bass");
+    EXPECT_FALSE (fixture.presetFile (5).exists ());
+}
+
+TEST (PresetSlotOperations, MovingTheLoadedPresetMovesTheSaveTarget)
+{
+    struct Case
+    {
+        int row;
+        const char* direction;
+        int newSlot;        // where the loaded preset "Bass" ends up
+        int otherSlot;      // the other preset's slot afterwards (0: none)
+    };
+    const Case cases[] = {
+        { 4, "Down", 6, 5 },    // exchange with slot 6
+        { 5, "Up", 6, 5 },      // slot 6 exchanges with the loaded slot 5
+        { 4, "Up", 4, 0 },      // into the empty slot 4
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.row) + c.direction);
+        PresetListFixture fixture;
+        startWithFourPresets (fixture);
+        PresetProperties (fixture.getEdit ()).setName ("Bass edited");
+
+        fixture.choose (c.row, c.direction);
+        EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (c.newSlot).getFullPathName ());
+        EXPECT_EQ (getId (fixture.getEdit ()), c.newSlot);
+        EXPECT_EQ (getId (fixture.getUnedited ()), c.newSlot);
+        EXPECT_EQ (fixture.list->getLoadedSlot (), c.newSlot);
+        EXPECT_EQ (fixture.getSelectedRow (), c.newSlot - 1);
+        EXPECT_EQ (getName (fixture.getEdit ()), "Bass edited");
+
+        // SAVE, as the editor does it: "edit" into the recent file
+        PresetFile writer;
+        ASSERT_TRUE (writer.write (juce::File (fixture.getRecentFile ()), fixture.getEdit ()));
+        EXPECT_EQ (fixture.readName (fixture.presetFile (c.newSlot)), "Bass edited");
+        if (c.otherSlot != 0)
+            EXPECT_EQ (fixture.readName (fixture.presetFile (c.otherSlot)), "Other");
+        else
+            EXPECT_FALSE (fixture.presetFile (5).exists ());
+        EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Seven");
+    }
+}
+
+TEST (PresetSlotOperations, AFailedMoveIsShownAndChangesNothing)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+
+    // slot 6's file went away after the list was built
+    ASSERT_TRUE (fixture.presetFile (6).deleteFile ());
+    fixture.choose (5, "Down");
+    ASSERT_EQ (fixture.boxes.size (), 1u);
+    EXPECT_EQ (fixture.boxes[0].options.getTitle (), "Move Failed");
+    EXPECT_EQ (fixture.boxes[0].options.getMessage (), "'prst006.yml' does not exist any more.");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Seven");
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst007.yml", "prst010.yml" }));
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+}
