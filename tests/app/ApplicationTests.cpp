@@ -3,6 +3,9 @@
 #include "ApplicationTestHelpers.h"
 #include "app/AppProperties.h"
 #include "app/GuiProperties.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "file_system/DirectoryDataProperties.h"
 #include "gui/main/MainComponent.h"
 
 namespace
@@ -145,5 +148,41 @@ TEST (VeltraneApplication, PreferencesFolderThatCannotBeCreatedShowsStartupError
 
     // closing the box quits
     alert->exitModalState (0);
+    EXPECT_TRUE (app.waitForQuit ());
+}
+
+TEST (VeltraneApplication, QuitWithAnEditedPresetAsksFirst)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    test::RunningApplication app;
+
+    const auto runtimeRoot = app->getRootTree ().getChildWithName (RuntimeRootProperties::RuntimeRootTypeId);
+    // the first scan and the preset list's first load settle before the edit
+    DirectoryDataProperties directoryData (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 10000));
+    test::runMessageLoopFor (500);
+
+    PresetManagerProperties presetManager (runtimeRoot, WrapMode::existingOnly);
+    PresetProperties edit;
+    edit.wrap (presetManager.getPresetVT (PresetManagerProperties::EditPresetName), WrapMode::existingOnly, ChangeCallbacks::off);
+    edit.setName ("Edited");
+
+    // the close button: the editor asks, "Cancel" keeps the program running
+    app->getMainWindow ()->closeButtonPressed ();
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
+    alert->triggerButtonClick ("Cancel");
+    test::runMessageLoopFor (500);
+    EXPECT_FALSE (juce::MessageManager::getInstance ()->hasStopMessageBeenSent ());
+    EXPECT_FALSE (app->getQuitProtocol ().isQuitAgreed ());
+    EXPECT_EQ (runtimeRoot[RuntimeRootProperties::PreferredQuitStatePropertyId], juce::var (0));
+
+    // asked again, "Continue (lose changes)" quits without saving the preset
+    app->systemRequestedQuit ();
+    alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    alert->triggerButtonClick ("Continue (lose changes)");
     EXPECT_TRUE (app.waitForQuit ());
 }
