@@ -259,3 +259,34 @@ TEST (PresetListComponent, PaintsRowsAndLeavesThePassOnDestruction)
     fixture.list.reset ();
     test::runMessageLoopFor (50);
 }
+
+TEST (PresetListComponent, OnAGeneratedCard)
+{
+    PresetListFixture fixture;
+    CardGenerator::Layout layout;
+    layout.numFolders = 1;
+    layout.wavsPerFolder = 4;
+    layout.presetsPerFolder = 0;
+    CardGenerator::generate (fixture.card.get (), layout);
+    const char* names[] = { "Kick Kit", "Bass Drum", "", "Strings", "", "", "Pad with a name far too long for the row", "", "Vox" };
+    for (int number = 1; number <= 9; ++number)
+        if (juce::String (names[number - 1]).isNotEmpty ())
+            ASSERT_TRUE (CardGenerator::writePreset (fixture.card.get (), number, names[number - 1], { "folder001/sample0001.wav" }));
+    fixture.start ();
+    fixture.click (3);
+
+    EXPECT_EQ (fixture.getSelectedRow (), 3);
+    EXPECT_EQ (PresetSlotList::getRowText (*fixture.list->getSlotList ().getEntryForRow (1)), "  2-Bass Drum");
+    EXPECT_EQ (PresetSlotList::getRowText (*fixture.list->getSlotList ().getEntryForRow (2)), "  3-(preset)");
+
+    // a picture for people, when asked for
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VELTRANE_SCREENSHOT_DIR", {}); folder.isNotEmpty ())
+    {
+        fixture.list->setSize (220, 330);
+        const auto image = fixture.list->createComponentSnapshot (fixture.list->getLocalBounds ());
+        juce::File file (juce::File (folder).getChildFile ("preset-list.png"));
+        file.deleteFile ();
+        juce::FileOutputStream stream (file);
+        EXPECT_TRUE (juce::PNGImageFormat ().writeImageToStream (image, stream));
+    }
+}

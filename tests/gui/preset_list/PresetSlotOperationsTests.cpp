@@ -1,4 +1,9 @@
 #include "PresetListFixture.h"
+#include "ScopedUnprivileged.h"
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 using test::PresetListFixture;
 
@@ -272,4 +277,50 @@ TEST (PresetSlotOperations, AFailedMoveIsShownAndChangesNothing)
     EXPECT_EQ (fixture.readName (fixture.presetFile (7)), "Seven");
     EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst007.yml", "prst010.yml" }));
     EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+}
+
+TEST (PresetSlotOperations, FailuresAreShownAndChangeNothing)
+{
+   #if JUCE_WINDOWS
+    GTEST_SKIP () << "needs POSIX permissions";
+   #else
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.choose (9, "Copy");   // "Ten"
+    ASSERT_EQ (::chmod (fixture.presetFile (7).getFullPathName ().toRawUTF8 (), 0), 0);
+
+    test::ScopedUnprivileged unprivileged;
+    if (test::ScopedUnprivileged::canWriteInto (fixture.card.get ()) || test::ScopedUnprivileged::canRead (fixture.presetFile (7)))
+        GTEST_SKIP () << "permissions do not stop this user";
+
+    const auto lastTitle = [&fixture] { return fixture.boxes.empty () ? juce::String () : fixture.boxes.back ().options.getTitle (); };
+
+    // a file that cannot be read is not loaded: the editor keeps its preset and SAVE its file
+    fixture.click (6);
+    EXPECT_EQ (lastTitle (), "Load Failed");
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+    EXPECT_EQ (fixture.getSelectedRow (), 4);
+
+    // a paste onto the loaded slot that cannot be written leaves the presets as they were
+    fixture.choose (4, "Paste");
+    fixture.answerBox (1);
+    EXPECT_EQ (lastTitle (), "Paste Failed");
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+    EXPECT_EQ (getName (fixture.getUnedited ()), "Bass");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (5)), "Bass");
+
+    fixture.choose (4, "Delete");
+    fixture.answerBox (1);
+    EXPECT_EQ (lastTitle (), "Delete Failed");
+    EXPECT_TRUE (fixture.presetFile (5).existsAsFile ());
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+
+    fixture.choose (4, "Down");
+    EXPECT_EQ (lastTitle (), "Move Failed");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (5)), "Bass");
+    EXPECT_EQ (fixture.readName (fixture.presetFile (6)), "Other");
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
+   #endif
 }
