@@ -5,7 +5,7 @@
 
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
-#include "support/CardGenerator.h"
+#include "BenchCard.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,33 +14,6 @@
 
 namespace
 {
-    class BenchCard
-    {
-    public:
-        BenchCard ()
-            : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("veltrane-bench-card", "", false))
-        {
-            CardGenerator::Layout layout;
-            layout.numFolders = 100;
-            layout.wavsPerFolder = 100;
-            layout.presetsPerFolder = 20;
-            layout.samplesPerPreset = 8;
-            layout.formats = { { 16, 1, 48000, false, 2000 }, { 24, 2, 44100, false, 1000 }, { 32, 2, 96000, true, 500 } };
-            summary = CardGenerator::generate (root, layout);
-        }
-
-        ~BenchCard () { root.deleteRecursively (); }
-
-        static BenchCard& get ()
-        {
-            static BenchCard card;
-            return card;
-        }
-
-        juce::File root;
-        CardGenerator::Summary summary;
-    };
-
     struct WavHeader
     {
         int channels { 0 }, sampleRate { 0 }, bitsPerSample { 0 };

@@ -1,0 +1,696 @@
+#include "Assimil8orValidator.h"
+
+#include "CardNameCharacters.h"
+#include "FixerEntryProperties.h"
+#include "MemorySizeString.h"
+#include "ValidatorResultProperties.h"
+#include "app/RuntimeRootProperties.h"
+#include "app/SystemServices.h"
+#include "app/ThreadedLogger.h"
+#include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/preset/ZoneProperties.h"
+#include "audio/AudioManager.h"
+#include "file_system/FileStat.h"
+#include "file_system/FolderProperties.h"
+#include "file_system/TypedNames.h"
+#include "utility/ValueTreeHelpers.h"
+#include "utility/WatchdogTimer.h"
+
+#include <cmath>
+
+namespace
+{
+    using Result = ValidatorResultProperties;
+
+    const juce::String logSource { "Assimil8orValidator" };
+
+    constexpr int maxFolderNameLength = 31;
+    constexpr int maxAudioFileNameLength = 47;
+    constexpr int maxPresetsPerFolder = 199;
+    constexpr int minPresetNumber = 1;
+    constexpr int maxPresetNumber = 199;
+    constexpr juce::uint64 deviceSampleMemory = 442499072; // 422 MB
+    constexpr juce::uint64 bytesPerFrameAndChannel = 4;
+    constexpr double maxSampleRate = 192000.0;
+    constexpr int minBitsPerSample = 8;
+    constexpr int maxBitsPerSample = 32;
+    constexpr juce::int64 progressIntervalMs = 250;
+    constexpr int watchdogPeriodMs = 100000;
+    constexpr int controlThreadStopTimeoutMs = 500;
+    const juce::String presetPrefix { "prst" };
+
+    // The scanned tree names every item by its full path; anything else names no file.
+    juce::File toFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File ();
+    }
+
+    juce::String getDisplayName (const juce::String& path)
+    {
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path).getFileName ();
+        return path.substring (juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\')) + 1);
+    }
+
+    juce::String getNameTooLongText (int length, int maxLength)
+    {
+        return "[name too long. " + juce::String (length) + "(length) vs " + juce::String (maxLength) + "(max)]";
+    }
+
+    juce::String getInvalidCharactersText (const juce::String& invalidCharacters)
+    {
+        return "[invalid characters in name. '" + invalidCharacters + "']";
+    }
+
+    juce::String getChannelsText (unsigned int numChannels)
+    {
+        if (numChannels == 1)
+            return "mono";
+        if (numChannels == 2)
+            return "stereo";
+        return juce::String (numChannels) + " channels";
+    }
+
+    bool isUsableSampleRate (double sampleRate)
+    {
+        return std::isfinite (sampleRate) && sampleRate > 0.0;
+    }
+
+    juce::StringArray readLinesOfRegularFile (const juce::File& file)
+    {
+        auto stream = FileStat::openRegularFile (file);
+        if (stream == nullptr)
+            return {};
+        return juce::StringArray::fromLines (stream->readEntireStreamAsString ());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// construction, start-up and shutdown
+
+Assimil8orValidator::Assimil8orValidator ()
+    : juce::Thread ("Assimil8orValidator")
+{
+    weakThis = this;
+    validatorResultListProperties.wrap (validatorProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    validateThread.onThreadLoop = [this] { return doValidation (); };
+    startThread ();
+}
+
+Assimil8orValidator::~Assimil8orValidator ()
+{
+    stop ();
+}
+
+void Assimil8orValidator::stop ()
+{
+    signalThreadShouldExit ();
+    notify ();
+    if (! waitForThreadToExit (controlThreadStopTimeoutMs))
+    {
+        debugLog (logSource, "control thread did not stop within " + juce::String (controlThreadStopTimeoutMs)
+                                 + " ms; waiting for it to end");
+        waitForThreadToExit (-1);
+    }
+    validateThread.stop ();
+}
+
+void Assimil8orValidator::init (juce::ValueTree rootTree)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::createIfMissing, ChangeCallbacks::off);
+    auto runtimeRoot = runtimeRootProperties.getValueTree ();
+
+    validatorProperties.wrap (runtimeRoot, WrapMode::createIfMissing, ChangeCallbacks::on);
+
+    SystemServices systemServices (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+    audioManager = systemServices.getAudioManager ();
+    jassert (audioManager != nullptr);
+
+    directoryDataProperties.wrap (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::on);
+    directoryDataProperties.onStatusChange = [this] (DirectoryDataProperties::ScanStatus status)
+    {
+        if (status == DirectoryDataProperties::done)
+            validate ();
+        else if (status == DirectoryDataProperties::scanning)
+            cancelRunningPass ();
+    };
+
+    validatorResultListProperties.wrap (validatorProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+
+    validate ();
+}
+
+// ---------------------------------------------------------------------------------------------
+// requests (message thread)
+
+juce::ValueTree Assimil8orValidator::makeSnapshot () const
+{
+    if (auto rootFolder = directoryDataProperties.getRootFolderVT (); rootFolder.isValid ())
+        return rootFolder.createCopy ();
+
+    // no scan yet: the root folder alone
+    juce::ValueTree rootFolder (FolderProperties::FolderTypeId);
+    rootFolder.setProperty (FolderProperties::NamePropertyId, directoryDataProperties.getRootFolder (), nullptr);
+    return rootFolder;
+}
+
+void Assimil8orValidator::validate ()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto snapshot = makeSnapshot ();
+    {
+        const juce::ScopedLock sl (requestLock);
+        requestedRootFolder = snapshot;
+        latestGeneration = ++requestGeneration;
+    }
+    validatorProperties.setScanStatus (ValidatorProperties::scanningStatus);
+
+    // a running pass stops at its next item; the control thread then starts the new one
+    if (validateThread.isThreadRunning ())
+    {
+        validateState = ValidateState::restarting;
+        abortValidation = true;
+    }
+    else
+    {
+        validateState = ValidateState::validating;
+    }
+    notify ();
+}
+
+// A scan replaces the card's tree: a pass over the old one is of no use. Its results are never
+// published; the pass that follows the scan replaces them.
+void Assimil8orValidator::cancelRunningPass ()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! validateThread.isThreadRunning ())
+        return;
+    {
+        const juce::ScopedLock sl (requestLock);
+        requestedRootFolder = {};
+        latestGeneration = ++requestGeneration;
+    }
+    abortValidation = true;
+    notify ();
+}
+
+// ---------------------------------------------------------------------------------------------
+// control thread
+
+void Assimil8orValidator::run ()
+{
+    while (! threadShouldExit ())
+    {
+        wait (-1);
+        while (! threadShouldExit () && hasUnservedRequest ())
+            runPass ();
+    }
+}
+
+bool Assimil8orValidator::hasUnservedRequest () const
+{
+    const juce::ScopedLock sl (requestLock);
+    return requestedRootFolder.isValid () && requestGeneration != completedGeneration;
+}
+
+// Starts the worker on the newest request and watches it until it has ended, stopping it when a
+// newer request arrives. A stopped pass publishes nothing; the caller's loop starts the next one.
+void Assimil8orValidator::runPass ()
+{
+    abortValidation = false;
+    workerEnded = false;
+    {
+        const juce::ScopedLock sl (requestLock);
+        runningGeneration = requestGeneration;
+        nextPass = {};
+        nextPass.generation = requestGeneration;
+        nextPass.rootFolder = requestedRootFolder;
+    }
+    validateState = ValidateState::validating;
+    validateThread.startThread ();
+
+    for (;;)
+    {
+        if (workerEnded.load ())
+        {
+            validateThread.waitForThreadToExit (-1);
+            return;
+        }
+        if (threadShouldExit ())
+            return; // the worker sees it and stops; stop() joins it
+        if (latestGeneration.load () != runningGeneration)
+            abortValidation = true;
+        wait (-1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// "ValidateThread"
+
+bool Assimil8orValidator::doValidation ()
+{
+    WatchdogTimer watchdog;
+    watchdog.start (watchdogPeriodMs);
+    const auto startTime = juce::Time::getMillisecondCounterHiRes ();
+
+    Pass pass;
+    {
+        const juce::ScopedLock sl (requestLock);
+        pass = nextPass;
+        nextPass = {};
+    }
+    pass.results = juce::ValueTree (ValidatorProperties::ValidatorResultListTypeId);
+
+    validateRootFolder (pass);
+
+    if (onPassFinished != nullptr)
+        onPassFinished ();
+
+    // a pass stopped part-way publishes nothing: the pass that replaces it does
+    if (! shouldAbort ())
+    {
+        debugLog (logSource, "validated " + juce::String (pass.results.getNumChildren ()) + " results in "
+                                 + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes () - startTime)) + " ms");
+        publishResults (pass.generation, pass.results);
+        const juce::ScopedLock sl (requestLock);
+        completedGeneration = pass.generation;
+    }
+
+    // a request that came in meanwhile has set 'restarting': the state stays busy for it
+    auto expected = ValidateState::validating;
+    validateState.compare_exchange_strong (expected, ValidateState::idle);
+
+    workerEnded = true;
+    notify ();
+    return false;
+}
+
+bool Assimil8orValidator::shouldAbort () const
+{
+    return threadShouldExit () || validateThread.threadShouldExit () || abortValidation.load ();
+}
+
+void Assimil8orValidator::validateRootFolder (Pass& pass)
+{
+    pass.lastProgressTime = juce::Time::currentTimeMillis ();
+
+    const auto rootName = getDisplayName (pass.rootFolder[FolderProperties::NamePropertyId].toString ());
+    addResult (pass, Result::ResultTypeInfo, "Root Folder: " + rootName);
+    publishProgress (pass.generation, "Validating: " + rootName);
+
+    validateFolder (pass, pass.rootFolder);
+}
+
+void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree)
+{
+    FolderTotals totals;
+
+    forEachChild (folderTree, [&] (juce::ValueTree child)
+    {
+        if (shouldAbort ())
+            return false;
+
+        const auto path = child[FolderProperties::NamePropertyId].toString ();
+        if (onBeforeItem != nullptr)
+            onBeforeItem (path);
+        updateProgress (pass, getDisplayName (path));
+
+        Result result;
+        if (toFile (path).isDirectory ())
+        {
+            result.update (Result::ResultTypeInfo, "Folder: " + getDisplayName (path));
+            validateFolderName (path, result.getValueTree ());
+            addResult (pass, result.getValueTree ());
+            validateFolder (pass, child);
+        }
+        else
+        {
+            result.update (Result::ResultTypeInfo, "File: " + getDisplayName (path));
+            result.getValueTree ().setProperty (Result::FullFileNamePropertyId, path, nullptr);
+            totals.add (validateFile (path, result.getValueTree (), pass.audioFiles));
+            addResult (pass, result.getValueTree ());
+        }
+        return true;
+    });
+
+    addFolderTotals (pass, getDisplayName (folderTree[FolderProperties::NamePropertyId].toString ()), totals);
+}
+
+void Assimil8orValidator::FolderTotals::add (const FileSummary& summary)
+{
+    audioBytes += summary.audioFileBytes;
+    if (summary.presetSamples.has_value ())
+    {
+        ++presetCount;
+        // a sample several presets use is counted once; the first size met is kept
+        presetSamples.insert (summary.presetSamples->begin (), summary.presetSamples->end ());
+    }
+}
+
+juce::uint64 Assimil8orValidator::FolderTotals::getPresetBytes () const
+{
+    juce::uint64 bytes = 0;
+    for (const auto& [name, sampleBytes] : presetSamples)
+        bytes += sampleBytes;
+    return bytes;
+}
+
+void Assimil8orValidator::addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals)
+{
+    const auto presetBytes = totals.getPresetBytes ();
+    addResult (pass, Result::ResultTypeInfo, "Total RAM Usage for Presets in`" + folderName + "': " + getMemorySizeString (presetBytes));
+    addResult (pass, Result::ResultTypeInfo,
+               "Total RAM Usage for all audio files in `" + folderName + "': " + getMemorySizeString (totals.audioBytes));
+    if (presetBytes > deviceSampleMemory)
+        addResult (pass, Result::ResultTypeError,
+                   "[Preset RAM Usage exceeds memory capacity by " + getMemorySizeString (presetBytes - deviceSampleMemory) + "]");
+    if (totals.presetCount > maxPresetsPerFolder)
+        addResult (pass, Result::ResultTypeError,
+                   "[Number of Presets (" + juce::String (totals.presetCount) + ") exceeds maximum allowed ("
+                       + juce::String (maxPresetsPerFolder) + ")]");
+}
+
+void Assimil8orValidator::updateProgress (Pass& pass, const juce::String& name)
+{
+    const auto now = juce::Time::currentTimeMillis ();
+    if (now - pass.lastProgressTime <= progressIntervalMs)
+        return;
+    pass.lastProgressTime = now;
+    publishProgress (pass.generation, "Validating: " + name);
+}
+
+void Assimil8orValidator::addResult (Pass& pass, juce::ValueTree resultTree)
+{
+    if (Result (resultTree).getType ().isNotEmpty ())
+        pass.results.appendChild (resultTree, nullptr);
+}
+
+void Assimil8orValidator::addResult (Pass& pass, const juce::String& type, const juce::String& text)
+{
+    Result result;
+    result.update (type, text);
+    addResult (pass, result.getValueTree ());
+}
+
+// ---------------------------------------------------------------------------------------------
+// publishing (posted to the message thread)
+
+void Assimil8orValidator::post (std::function<void (Assimil8orValidator&)> call)
+{
+    juce::MessageManager::callAsync ([weak = weakThis, call = std::move (call)]
+    {
+        if (auto* validator = weak.get ())
+            call (*validator);
+    });
+}
+
+void Assimil8orValidator::publishProgress (juce::uint64 generation, const juce::String& text)
+{
+    post ([generation, text] (Assimil8orValidator& validator)
+    {
+        if (validator.isNewest (generation))
+            validator.validatorProperties.setProgressUpdate (text);
+    });
+}
+
+void Assimil8orValidator::publishResults (juce::uint64 generation, juce::ValueTree results)
+{
+    post ([generation, results] (Assimil8orValidator& validator) mutable
+    {
+        if (! validator.isNewest (generation))
+            return;
+
+        // the whole list changes in this one step, before the status tells the readers
+        validator.validatorResultListProperties.clear ();
+        juce::Array<juce::ValueTree> children;
+        for (const auto& child : results)
+            children.add (child);
+        results.removeAllChildren (nullptr);
+        for (const auto& child : children)
+            validator.validatorResultListProperties.addValidatorResult (child);
+
+        validator.validatorProperties.setProgressUpdate ({});
+        validator.validatorProperties.setScanStatus (ValidatorProperties::idleStatus);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// checks of folders and files
+
+void Assimil8orValidator::validateFolderName (const juce::String& path, juce::ValueTree resultTree) const
+{
+    Result result (resultTree);
+    const auto name = getDisplayName (path);
+
+    if (name.startsWithChar ('.'))
+    {
+        result.update (Result::ResultTypeWarning, "(ignored)");
+    }
+    else if (name.length () > maxFolderNameLength)
+    {
+        result.update (Result::ResultTypeError, getNameTooLongText (name.length (), maxFolderNameLength));
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFolder, path);
+    }
+    else if (const auto invalid = getInvalidCardNameCharacters (name); invalid.isNotEmpty ())
+    {
+        result.update (Result::ResultTypeError, getInvalidCharactersText (invalid));
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+    }
+}
+
+Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
+{
+    AudioFileCache cache;
+    return validateFile (path, resultTree, cache);
+}
+
+Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree,
+                                                                    AudioFileCache& cache) const
+{
+    Result result (resultTree);
+    const auto file = toFile (path);
+    const auto name = getDisplayName (path);
+
+    if (name.startsWithChar ('.'))
+        result.update (Result::ResultTypeWarning, "(ignored)");
+    else if (isFolderPrefsFile (file))
+        result.update (Result::ResultTypeInfo, "System, Folder Preferences");
+    else if (isLastFolderFile (file))
+        result.update (Result::ResultTypeInfo, "System, Last Folder");
+    else if (isLastPresetFile (file))
+        result.update (Result::ResultTypeInfo, "System, Last Preset");
+    else if (isMidiSetupFile (file))
+        result.update (Result::ResultTypeInfo, "System, Midi Setup");
+    else if (isPresetFile (file))
+        return validatePresetFile (file, resultTree, cache);
+    else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
+        result.update (Result::ResultTypeWarning, "(unknown file type)");
+    else
+    {
+        FileSummary summary;
+        validateAudioFile (file, resultTree, summary, cache);
+        return summary;
+    }
+    return {};
+}
+
+void Assimil8orValidator::validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary,
+                                             AudioFileCache& cache) const
+{
+    Result result (resultTree);
+    const auto path = file.getFullPathName ();
+    const auto name = file.getFileName ();
+
+    if (name.length () > maxAudioFileNameLength)
+    {
+        result.update (Result::ResultTypeError, getNameTooLongText (name.length (), maxAudioFileNameLength));
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+    }
+    if (const auto invalid = getInvalidCardNameCharacters (name); invalid.isNotEmpty ())
+    {
+        result.update (Result::ResultTypeError, getInvalidCharactersText (invalid));
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+    }
+
+    const auto info = getAudioFileInfo (file, cache);
+    if (! info.has_value ())
+    {
+        result.update (Result::ResultTypeError, "[unknown audio format. size = " + juce::String (file.getSize ()) + "]");
+        return;
+    }
+
+    if (! file.hasFileExtension (".wav"))
+    {
+        result.update (Result::ResultTypeError, "[unsupported file type: '" + info->formatName + "/" + file.getFileExtension () + "']");
+        result.addFixerEntry (FixerEntryProperties::FixerTypeConvert, path);
+        return;
+    }
+
+    result.appendText (getWavDescription (*info));
+
+    const auto addConvertError = [&] (const juce::String& text)
+    {
+        result.update (Result::ResultTypeError, text);
+        result.addFixerEntry (FixerEntryProperties::FixerTypeConvert, path);
+    };
+
+    if (info->floatingPoint)
+        addConvertError ("[sample format must be integer]");
+    if (info->bitsPerSample < (unsigned int) minBitsPerSample || info->bitsPerSample > (unsigned int) maxBitsPerSample)
+        addConvertError ("[bit depth must be between 8 and 32]");
+    if (info->numChannels == 0)
+        result.update (Result::ResultTypeError, "[no channels in file]");
+    else if (info->numChannels > 2)
+        addConvertError ("[only mono and stereo supported]");
+    // a file without a sample rate can be neither played nor converted
+    if (! isUsableSampleRate (info->sampleRate))
+        result.update (Result::ResultTypeError, "[sample rate must not be 0]");
+    else if (info->sampleRate > maxSampleRate)
+        addConvertError ("[sample rate must not exceed 192k]");
+
+    summary.audioFileBytes = info->getDeviceMemory ();
+}
+
+// " {integer, 16bits/44.1k, stereo}, 2.00 seconds, RAM: 689.06k". Without a usable sample rate the
+// length in seconds is unknown and left out.
+juce::String Assimil8orValidator::getWavDescription (const AudioFileInfo& info)
+{
+    const auto usableRate = isUsableSampleRate (info.sampleRate);
+    auto text = juce::String (" {") + (info.floatingPoint ? "floating point" : "integer") + ", "
+              + juce::String (info.bitsPerSample) + "bits/"
+              + formatShortNumber (usableRate ? info.sampleRate / 1000.0 : 0.0) + "k, "
+              + getChannelsText (info.numChannels) + "}, ";
+    if (usableRate)
+        text += juce::String ((double) info.lengthInSamples / info.sampleRate, 2) + " seconds, ";
+    return text + "RAM: " + getMemorySizeString (info.getDeviceMemory ());
+}
+
+juce::uint64 Assimil8orValidator::AudioFileInfo::getDeviceMemory () const noexcept
+{
+    return (juce::uint64) numChannels * (juce::uint64) std::max<juce::int64> (0, lengthInSamples) * bytesPerFrameAndChannel;
+}
+
+std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache) const
+{
+    const auto path = file.getFullPathName ();
+    if (const auto known = cache.find (path); known != cache.end ())
+        return known->second;
+
+    std::optional<AudioFileInfo> info;
+    if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
+        info = AudioFileInfo { reader->getFormatName (), reader->sampleRate, reader->bitsPerSample, reader->numChannels,
+                               reader->lengthInSamples, reader->usesFloatingPointData };
+    cache[path] = info;
+    return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// checks of preset files
+
+Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, juce::ValueTree resultTree,
+                                                                          AudioFileCache& cache) const
+{
+    Result result (resultTree);
+    const auto path = file.getFullPathName ();
+    result.update (Result::ResultTypeInfo, "Preset");
+
+    auto ignored = false;
+    if (const auto number = getPresetNumberFromName (file); number < minPresetNumber || number > maxPresetNumber)
+    {
+        result.update (Result::ResultTypeError, "(Preset number (" + juce::String (number) + ") must be between "
+                                                    + juce::String (minPresetNumber) + " and " + juce::String (maxPresetNumber)
+                                                    + ". Preset will be ignored)");
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+        ignored = true;
+    }
+    if (! file.getFileName ().startsWith (presetPrefix))
+    {
+        result.update (Result::ResultTypeError, "(Preset file must begin with lowercase '" + presetPrefix + "'. Preset will be ignored)");
+        result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+        ignored = true;
+    }
+
+    PresetFile presetFile;
+    presetFile.parse (readLinesOfRegularFile (file));
+
+    forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
+    {
+        result.update (Result::ResultTypeError,
+                       "[Parse error '" + parseError[PresetFile::ParseErrorDescriptionPropertyId].toString () + "']");
+        return true;
+    });
+
+    std::map<juce::String, juce::uint64> samples;
+    PresetProperties presetProperties (presetFile.getPresetVT (), WrapMode::existingOnly, ChangeCallbacks::off);
+    if (presetProperties.isValid ())
+    {
+        const auto presetFolder = file.getParentDirectory ();
+        presetProperties.forEachChannel ([&] (juce::ValueTree channelTree, int)
+        {
+            if (shouldAbort ())
+                return false;
+            ChannelProperties channelProperties (channelTree, WrapMode::existingOnly, ChangeCallbacks::off);
+            channelProperties.forEachZone ([&] (juce::ValueTree zoneTree, int)
+            {
+                if (shouldAbort ())
+                    return false;
+                ZoneProperties zoneProperties (zoneTree, WrapMode::existingOnly, ChangeCallbacks::off);
+                if (const auto sampleName = zoneProperties.getSample (); sampleName.isNotEmpty ())
+                    validateZoneSample (presetFolder, sampleName, resultTree, samples, cache);
+                return true;
+            });
+            return true;
+        });
+    }
+    else
+    {
+        result.update (Result::ResultTypeError, "[missing Preset section]");
+    }
+
+    juce::uint64 presetBytes = 0;
+    for (const auto& [name, bytes] : samples)
+        presetBytes += bytes;
+    result.update (Result::ResultTypeInfo, "RAM: " + getMemorySizeString (presetBytes));
+
+    FileSummary summary;
+    if (! ignored)
+        summary.presetSamples = std::move (samples);
+    return summary;
+}
+
+void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+                                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache) const
+{
+    Result result (resultTree);
+
+    // a sample is a file of the preset's own folder: nothing outside it is ever opened
+    juce::File sampleFile;
+    if (presetFolder == juce::File () || TypedNames::resolve (presetFolder, sampleName, sampleFile).failed ())
+    {
+        result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
+        return;
+    }
+
+    if (! sampleFile.exists ())
+    {
+        result.update (Result::ResultTypeError, "['" + sampleName + "' does not exist]");
+        result.addFixerEntry (FixerEntryProperties::FixerTypeFileNotFound, sampleFile.getFullPathName ());
+        return;
+    }
+
+    const auto info = getAudioFileInfo (sampleFile, cache);
+    if (! info.has_value ())
+    {
+        result.update (Result::ResultTypeError,
+                       "['" + sampleName + "' unknown audio format. size = " + juce::String (sampleFile.getSize ()) + "]");
+        return;
+    }
+    samples[sampleName] = info->getDeviceMemory ();
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "ValidatorProperties.h"
+#include "ValidatorResultListProperties.h"
+#include "file_system/DirectoryDataProperties.h"
+#include "utility/LambdaThread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+
+class AudioManager;
+
+// Checks the whole card against the Assimil8or's rules in the background and lists what it finds
+// in the "Assimil8orValidator" tree (ValidatorProperties) under "RuntimeRoot".
+//
+// A pass is requested at start-up (init) and whenever the scan of the card finishes. It works on
+// a copy of the scanned folder-and-file tree taken on the message thread when it is requested,
+// builds its results in a list of its own, and hands status, progress and the finished list to
+// the message thread, so everything that listens to the validator's tree is told there. A request
+// while a pass runs stops that pass at its next item and starts a new one; a scan that starts
+// meanwhile stops it too, and the pass that follows the scan replaces it. Only the newest
+// request's results are ever published, and "scanStatus" reads "scanning" from a request until
+// they are.
+//
+// Threads: the control thread "Assimil8orValidator" waits for requests and starts the worker
+// "ValidateThread", which runs one pass per start.
+class Assimil8orValidator : private juce::Thread
+{
+public:
+    enum class ValidateState : int
+    {
+        idle = 0,        // nothing requested
+        validating = 1,  // a pass is requested or running
+        restarting = 2   // a pass was requested while one ran; the running one is being stopped
+    };
+
+    // What the check of one file contributes to its folder's totals.
+    struct FileSummary
+    {
+        // Only for a preset file that is not ignored: the memory of each distinct sample it names.
+        std::optional<std::map<juce::String, juce::uint64>> presetSamples;
+        // The memory an audio file takes on the device; 0 for every other file.
+        juce::uint64 audioFileBytes { 0 };
+    };
+
+    // Starts the control thread; reads nothing and requests nothing.
+    Assimil8orValidator ();
+    // Stops both threads (see stop).
+    ~Assimil8orValidator () override;
+
+    // Message thread, once at start-up after the scanner's own init: attaches to the trees under
+    // "RuntimeRoot" of 'rootTree' (the validator's own tree is created there), takes the audio
+    // service from "SystemServices", follows the scan's status and requests the first pass.
+    void init (juce::ValueTree rootTree);
+
+    // Message thread: requests a pass over the scanned tree as it is now. Returns at once.
+    void validate ();
+
+    // Stops and joins the control thread and the worker; a running pass stops at its next item and
+    // publishes nothing. Requests afterwards are not served. Called by the destructor; safe to call
+    // more than once.
+    void stop ();
+
+    // The checks, usable on any thread. Each writes into the result of the item it checks.
+    void validateFolderName (const juce::String& path, juce::ValueTree resultTree) const;
+    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree) const;
+
+    // Test hooks, called on the worker: before each folder or file is checked (with its full
+    // path), and once a pass has finished its traversal, before it ends. Set them before init and
+    // leave them alone afterwards.
+    std::function<void (const juce::String& path)> onBeforeItem;
+    std::function<void ()> onPassFinished;
+
+private:
+    // What a reader reports of an audio file.
+    struct AudioFileInfo
+    {
+        juce::String formatName;
+        double sampleRate { 0.0 };
+        unsigned int bitsPerSample { 0 };
+        unsigned int numChannels { 0 };
+        juce::int64 lengthInSamples { 0 };
+        bool floatingPoint { false };
+
+        // channels times frames times 4 bytes, as the device holds it
+        juce::uint64 getDeviceMemory () const noexcept;
+    };
+
+    // The audio files a pass has opened, by full path (none: no format reads it). The presets of a
+    // folder share their samples, and each sample is also checked as a file: each is opened once.
+    using AudioFileCache = std::map<juce::String, std::optional<AudioFileInfo>>;
+
+    // One pass: what it validates and the list it fills. Owned by the worker.
+    struct Pass
+    {
+        juce::uint64 generation { 0 };
+        juce::ValueTree rootFolder;
+        juce::ValueTree results;
+        juce::int64 lastProgressTime { 0 };
+        AudioFileCache audioFiles;
+    };
+
+    // the totals of one folder's direct files
+    struct FolderTotals
+    {
+        std::map<juce::String, juce::uint64> presetSamples;
+        juce::uint64 audioBytes { 0 };
+        int presetCount { 0 };
+
+        void add (const FileSummary& summary);
+        juce::uint64 getPresetBytes () const;
+    };
+
+    // control thread
+    void run () override;
+    bool hasUnservedRequest () const;
+    void runPass ();
+
+    // "ValidateThread"
+    bool doValidation ();
+    void validateRootFolder (Pass& pass);
+    void validateFolder (Pass& pass, juce::ValueTree folderTree);
+    void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
+    void updateProgress (Pass& pass, const juce::String& name);
+    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache) const;
+    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache) const;
+    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache) const;
+    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache) const;
+    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache) const;
+    static juce::String getWavDescription (const AudioFileInfo& info);
+    bool shouldAbort () const;
+    static void addResult (Pass& pass, juce::ValueTree resultTree);
+    static void addResult (Pass& pass, const juce::String& type, const juce::String& text);
+
+    // message thread
+    void cancelRunningPass ();
+    void publishProgress (juce::uint64 generation, const juce::String& text);
+    void publishResults (juce::uint64 generation, juce::ValueTree results);
+    bool isNewest (juce::uint64 generation) const noexcept { return generation == latestGeneration.load (); }
+    juce::ValueTree makeSnapshot () const;
+    void post (std::function<void (Assimil8orValidator&)> call);
+
+    ValidatorProperties validatorProperties;
+    ValidatorResultListProperties validatorResultListProperties;
+    DirectoryDataProperties directoryDataProperties;
+    AudioManager* audioManager { nullptr };
+
+    std::atomic<ValidateState> validateState { ValidateState::idle };
+    std::atomic<bool> abortValidation { false };
+
+    // Every request gets a new generation; only the newest one's results are published.
+    juce::CriticalSection requestLock;
+    juce::uint64 requestGeneration { 0 };  // guarded by requestLock
+    juce::ValueTree requestedRootFolder;   // guarded by requestLock; invalid: nothing to validate yet
+    juce::uint64 completedGeneration { 0 };  // guarded by requestLock: the last pass that ran to its end
+    Pass nextPass;                           // guarded by requestLock: handed from the control thread to the worker
+    std::atomic<juce::uint64> latestGeneration { 0 };
+    juce::uint64 runningGeneration { 0 };    // control thread only
+    std::atomic<bool> workerEnded { false };
+
+    LambdaThread validateThread { "ValidateThread", 100 };
+
+    juce::WeakReference<Assimil8orValidator> weakThis;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Assimil8orValidator)
+    JUCE_DECLARE_NON_COPYABLE (Assimil8orValidator)
+};

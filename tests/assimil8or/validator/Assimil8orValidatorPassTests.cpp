@@ -1,0 +1,149 @@
+#include "ValidatorTestCard.h"
+
+#include "file_system/DirectoryValueTree.h"
+
+namespace
+{
+    using test::ResultText;
+
+    constexpr int passTimeoutMs = 20000;
+
+    // A card whose validator runs its first pass on the card as it is when the test starts it.
+    struct PassedCard : test::ValidatorTestCard
+    {
+        std::vector<ResultText> validate ()
+        {
+            scanInto ();
+            validator = std::make_unique<Assimil8orValidator> ();
+            validator->init (root);
+            EXPECT_TRUE (test::runMessageLoopUntil ([this] { return getScanStatus () == "idle"; }, passTimeoutMs));
+            return test::resultsOf (getResultList ());
+        }
+
+        juce::String rootName () const { return card.get ().getFileName (); }
+
+        std::unique_ptr<Assimil8orValidator> validator;
+    };
+
+    ResultText info (const juce::String& text) { return { "info", text, {} }; }
+
+    std::vector<ResultText> emptyFolderTotals (const juce::String& name)
+    {
+        return { info ("Total RAM Usage for Presets in`" + name + "': 0 bytes"),
+                 info ("Total RAM Usage for all audio files in `" + name + "': 0 bytes") };
+    }
+}
+
+TEST (Assimil8orValidatorPass, EmptyRootGivesThreeResults)
+{
+    PassedCard card;
+    auto expected = std::vector<ResultText> { info ("Root Folder: " + card.rootName ()) };
+    for (const auto& total : emptyFolderTotals (card.rootName ()))
+        expected.push_back (total);
+
+    EXPECT_EQ (card.validate (), expected);
+    EXPECT_EQ (card.getValidatorTree ()["progressUpdate"].toString (), "");
+    EXPECT_EQ (card.getScanStatus (), "idle");
+}
+
+TEST (Assimil8orValidatorPass, ResultsFollowTheTreeDepthFirst)
+{
+    PassedCard card;
+    test::writeText (card / ".git/config");
+    test::writeWav (card / "a.wav", 1, 256);
+    test::writeWav (card / "sub/b.wav", 2, 128);
+    test::writePreset (card / "sub/prst001.yml", { "b.wav" });
+    test::writeText (card / "z.txt");
+
+    const auto results = card.validate ();
+    const auto root = card.rootName ();
+    const std::vector<ResultText> expected {
+        info ("Root Folder: " + root),
+        { "warning", "Folder: .git, (ignored)", {} },
+        { "warning", "File: config, (unknown file type)", {} },
+        info ("Total RAM Usage for Presets in`.git': 0 bytes"),
+        info ("Total RAM Usage for all audio files in `.git': 0 bytes"),
+        info ("File: a.wav,  {integer, 16bits/44.1k, mono}, 0.01 seconds, RAM: 1k"),
+        info ("Folder: sub"),
+        info ("File: b.wav,  {integer, 16bits/44.1k, stereo}, 0.00 seconds, RAM: 1k"),
+        info ("File: prst001.yml, Preset, RAM: 1k"),
+        info ("Total RAM Usage for Presets in`sub': 1k"),
+        info ("Total RAM Usage for all audio files in `sub': 1k"),
+        { "warning", "File: z.txt, (unknown file type)", {} },
+        info ("Total RAM Usage for Presets in`" + root + "': 0 bytes"),
+        info ("Total RAM Usage for all audio files in `" + root + "': 1k"),
+    };
+    EXPECT_EQ (results, expected);
+
+    // a file's result carries its full path for the view; a folder's does not
+    const auto list = card.getResultList ();
+    EXPECT_EQ (list.getChild (5)["fullFileName"].toString (), card.path ("a.wav"));
+    EXPECT_EQ (list.getChild (8)["fullFileName"].toString (), card.path ("sub/prst001.yml"));
+    EXPECT_FALSE (list.getChild (6).hasProperty ("fullFileName"));
+}
+
+// The device holds 442499072 bytes of samples for the presets of one folder. A header may announce
+// more audio than the file holds: the memory is worked out from the header, as the device does.
+TEST (Assimil8orValidatorPass, FolderPresetMemoryAgainstTheDevice)
+{
+    PassedCard card;
+    constexpr juce::int64 deviceFrames = 442499072 / 4;   // mono
+    test::writeWavFile (card / "full/big.wav", 1, 1, 44100, 16, 16, deviceFrames);
+    test::writeWavFile (card / "over/big.wav", 1, 1, 44100, 16, 16, deviceFrames);
+    test::writeWav (card / "over/extra.wav", 1, 1);
+    // shared samples count once; an ignored preset counts for nothing
+    test::writePreset (card / "full/prst001.yml", { "big.wav" });
+    test::writePreset (card / "full/prst002.yml", { "big.wav", "big.wav" });
+    test::writePreset (card / "over/prst001.yml", { "big.wav" });
+    test::writePreset (card / "over/prst002.yml", { "extra.wav" });
+    test::writePreset (card / "over/prst000.yml", { "big.wav", "extra.wav" });
+    test::writePreset (card / "over/PRST003.yml", { "extra.wav" });
+
+    std::vector<ResultText> totals;
+    for (const auto& result : card.validate ())
+        if (result.text.startsWith ("Total") || result.text.startsWith ("[Preset RAM"))
+            totals.push_back (result);
+
+    EXPECT_EQ (totals, (std::vector<ResultText> {
+        info ("Total RAM Usage for Presets in`full': 422MB"),
+        info ("Total RAM Usage for all audio files in `full': 422MB"),
+        info ("Total RAM Usage for Presets in`over': 422MB"),
+        info ("Total RAM Usage for all audio files in `over': 422MB"),
+        { "error", "[Preset RAM Usage exceeds memory capacity by 4 bytes]", {} },
+        info ("Total RAM Usage for Presets in`" + card.rootName () + "': 0 bytes"),
+        info ("Total RAM Usage for all audio files in `" + card.rootName () + "': 0 bytes"),
+    }));
+}
+
+// The application's road: the scanner fills the tree, its finished scan requests a pass.
+TEST (Assimil8orValidatorPass, FinishedScanStartsAPass)
+{
+    test::ValidatorTestCard card;
+    juce::ValueTree runtime = card.runtimeRoot.getValueTree ();
+    runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
+    DirectoryValueTree scanner;
+    scanner.init (runtime);
+    Assimil8orValidator validator;
+    validator.init (card.root);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle"; }, passTimeoutMs));
+
+    test::writeWav (card / "kick.wav");
+    test::writePreset (card / "prst001.yml", { "kick.wav", "gone.wav" });
+    DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
+    directory.setRootFolder (card.card.get ().getFullPathName ());
+    directory.triggerStartScan ();
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&]
+    {
+        return card.getScanStatus () == "idle" && test::resultsOf (card.getResultList ()).size () == 5;
+    }, passTimeoutMs));
+    // the scanner decides the order of the entries
+    const auto results = test::resultsOf (card.getResultList ());
+    const auto has = [&results] (const ResultText& expected)
+    {
+        return std::find (results.begin (), results.end (), expected) != results.end ();
+    };
+    EXPECT_TRUE (has (info ("File: kick.wav,  {integer, 16bits/44.1k, mono}, 0.00 seconds, RAM: 400 bytes")));
+    EXPECT_TRUE (has ({ "error", "File: prst001.yml, Preset, ['gone.wav' does not exist], RAM: 400 bytes",
+                        { "fileNotFound " + card.path ("gone.wav") } }));
+}
