@@ -120,6 +120,8 @@ void VeltraneApplication::initDirectoryValueTree ()
     };
     directoryDataProperties.setRootFolder (appProperties.getMostRecentFolder ());
     directoryDataProperties.triggerStartScan ();
+
+    assimil8orValidator.init (rootProperties.getValueTree ());
 }
 
 void VeltraneApplication::initUi ()
@@ -136,6 +138,7 @@ void VeltraneApplication::shutdown ()
     // Every background pass ends first, while the window, the trees and the services it reads
     // are all still there; members are destroyed only after this, in reverse order.
     directoryValueTree.stop ();
+    assimil8orValidator.stop ();
 
     audioPlayer.shutdownAudio ();
 

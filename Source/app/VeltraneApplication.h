@@ -9,6 +9,7 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/ValueTreeFile.h"
 #include "assimil8or/preset/EditManager.h"
+#include "assimil8or/validator/Assimil8orValidator.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioPlayer.h"
@@ -92,6 +93,7 @@ private:
     GuiProperties guiProperties;
     RuntimeRootProperties runtimeRootProperties;
     SampleManager sampleManager;
+    Assimil8orValidator assimil8orValidator;
     PresetProperties presetProperties;   // its tree becomes the "edit" preset
     DirectoryValueTree directoryValueTree;
     DirectoryDataProperties directoryDataProperties;

@@ -1,5 +1,6 @@
-// The application started on a card folder: the scan, the sample cache and the edit manager
-// bound to the same samples, and quitting while the card is being read.
+// The application started on a card folder: the scan and the validation pass that follows it,
+// the sample cache and the edit manager bound to the same samples, and quitting while the card
+// is being read or validated.
 #include <gtest/gtest.h>
 
 #include "ApplicationTestHelpers.h"
@@ -7,6 +8,7 @@
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
+#include "assimil8or/validator/ValidatorProperties.h"
 #include "audio/SampleManagerProperties.h"
 #include "audio/SampleProperties.h"
 #include "app/SystemServices.h"
@@ -63,6 +65,7 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
     layout.presetsPerFolder = 2;
     CardGenerator::generate (card.get (), layout);
     CardGenerator::writeWav (card / "kick.wav", { 16, 1, 48000, false, 3000 });
+    CardGenerator::writePreset (card.get (), 1, "Lost", { "missing.wav" });
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
     writeSettingsNaming (configHome.get (), card.get ());
@@ -74,6 +77,15 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
 
     FolderProperties rootFolder (directoryData.getValueTree (), WrapMode::existingOnly);
     EXPECT_GE (rootFolder.getValueTree ().getNumChildren (), 3) << "two folders and kick.wav at least";
+
+    // the finished scan starts a validation pass, which finds the missing sample
+    ValidatorProperties validator (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+    auto missingReported = [&]
+    {
+        return validator.getScanStatus () == ValidatorProperties::idleStatus
+               && validator.getValidatorResultListVT ().toXmlString ().contains ("missing.wav");
+    };
+    EXPECT_TRUE (test::runMessageLoopUntil (missingReported, 30000)) << validator.getValidatorResultListVT ().toXmlString ();
 
     // the edit manager reads the samples that the cache loads for the "edit" preset
     PresetManagerProperties presetManager (runtimeRootOf (*app), WrapMode::existingOnly);
@@ -101,18 +113,40 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
     quitAndShutDown (app);
 }
 
-TEST (VeltraneApplicationOnACard, QuitDuringTheScanOfALargeCard)
+// The application started on a generated card of 10,000 WAV files in 100 folders with 2,000
+// presets, which takes a while to scan and to validate.
+class VeltraneApplicationOnALargeCard : public ::testing::Test
 {
+protected:
+    VeltraneApplicationOnALargeCard ()
+    {
+        CardGenerator::generate (card.get (), largeCard ());
+        writeSettingsNaming (configHome.get (), card.get ());
+        app = std::make_unique<test::RunningApplication> ();
+        directoryData.wrap (runtimeRootOf (**app), WrapMode::existingOnly, ChangeCallbacks::off);
+        validator.wrap (runtimeRootOf (**app), WrapMode::existingOnly, ChangeCallbacks::off);
+    }
+
     test::TempFolder configHome, card;
-    CardGenerator::generate (card.get (), largeCard ());
+    test::ScopedConfigHome scopedConfigHome { configHome.get () };
+    std::unique_ptr<test::RunningApplication> app;
+    DirectoryDataProperties directoryData;
+    ValidatorProperties validator;
+};
 
-    test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
-
-    test::RunningApplication app;
-    DirectoryDataProperties directoryData (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
+{
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 30000));
     EXPECT_NE (directoryData.getStatus (), DirectoryDataProperties::ScanStatus::done);
 
-    quitAndShutDown (app);
+    quitAndShutDown (*app);
+}
+
+TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheValidation)
+{
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 120000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validator.getProgressUpdate ().isNotEmpty (); }, 30000));
+    EXPECT_EQ (validator.getScanStatus (), ValidatorProperties::scanningStatus);
+
+    quitAndShutDown (*app);
 }
