@@ -27,6 +27,22 @@ namespace test
         juce::MessageManager::getInstance ()->runDispatchLoopUntil (ms);
     }
 
+    // Writes a text file, making its folder first.
+    inline bool writeFile (const juce::File& file, const juce::String& text = "x")
+    {
+        return file.getParentDirectory ().createDirectory () && file.replaceWithText (text);
+    }
+
+    // The names of a folder's own entries, sorted without regard to case, joined by commas.
+    inline juce::String listFolder (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile ().getFileName ());
+        names.sort (true);
+        return names.joinIntoString (",");
+    }
+
     // Sets an environment variable while it lives, then restores the old value (or removes it).
     class ScopedEnvironmentVariable
     {

@@ -3,19 +3,6 @@
 #include "TestHelpers.h"
 #include "file_system/EntryOperations.h"
 
-namespace
-{
-    // The folder's entries, sorted without regard to case and joined by commas.
-    juce::String listNames (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile ().getFileName ());
-        names.sort (true);
-        return names.joinIntoString (",");
-    }
-}
-
 TEST (EntryOperations, RenameOntoAnExistingEntryIsRefusedAndKeepsBoth)
 {
     test::TempFolder folder;
@@ -38,7 +25,7 @@ TEST (EntryOperations, RenameOntoAnExistingEntryIsRefusedAndKeepsBoth)
     EXPECT_EQ ((folder / "b.wav").loadFileAsString (), "second");
     EXPECT_TRUE ((folder / "Empty").isDirectory ());
     EXPECT_EQ ((folder / "Full/x.wav").loadFileAsString (), "inside");
-    EXPECT_EQ (listNames (folder.get ()), "a.wav,b.wav,Empty,Full");
+    EXPECT_EQ (test::listFolder (folder.get ()), "a.wav,b.wav,Empty,Full");
 }
 
 TEST (EntryOperations, CaseOnlyRenameKeepsTheFileAndLeavesNoTemporary)
@@ -51,7 +38,7 @@ TEST (EntryOperations, CaseOnlyRenameKeepsTheFileAndLeavesNoTemporary)
     ASSERT_TRUE (EntryOperations::rename (folder / "kick.wav", "Kick.wav").wasOk ());
     ASSERT_TRUE (EntryOperations::rename (folder / "pads", "PADS").wasOk ());
 
-    EXPECT_EQ (listNames (folder.get ()), "Kick.wav,PADS");
+    EXPECT_EQ (test::listFolder (folder.get ()), "Kick.wav,PADS");
     EXPECT_EQ ((folder / "Kick.wav").loadFileAsString (), "kick");
     EXPECT_EQ ((folder / "PADS/p.wav").loadFileAsString (), "pad");
 }
@@ -78,8 +65,8 @@ TEST (EntryOperations, RenameMovesOnlyWithinTheFolder)
 
     for (const auto* name : { "../a.wav", "..", "", "x/y.wav", "a?.wav" })
         EXPECT_TRUE (EntryOperations::rename (folder / "sub/a.wav", name).failed ()) << name;
-    EXPECT_EQ (listNames (folder / "sub"), "a.wav");
-    EXPECT_EQ (listNames (folder.get ()), "sub");
+    EXPECT_EQ (test::listFolder (folder / "sub"), "a.wav");
+    EXPECT_EQ (test::listFolder (folder.get ()), "sub");
 
     ASSERT_TRUE (EntryOperations::rename (folder / "sub/a.wav", "b.wav").wasOk ());
     EXPECT_EQ ((folder / "sub/b.wav").loadFileAsString (), "a");
@@ -98,7 +85,7 @@ TEST (EntryOperations, CreateFolderRefusesBadNamesAndExistingEntries)
     for (const auto* name : { "Kicks", "taken.wav", "", "..", "a/b", "~x" })
         EXPECT_TRUE (EntryOperations::createFolder (folder.get (), name).failed ()) << name;
     EXPECT_EQ ((folder / "taken.wav").loadFileAsString (), "x");
-    EXPECT_EQ (listNames (folder.get ()), "Kicks,taken.wav");
+    EXPECT_EQ (test::listFolder (folder.get ()), "Kicks,taken.wav");
     EXPECT_TRUE (EntryOperations::createFolder (folder / "missing", "x").failed ());
 }
 
@@ -119,7 +106,7 @@ TEST (EntryOperations, DeleteRemovesFilesAndEmptyFoldersOnlyAndSaysWhy)
     EXPECT_EQ ((folder / "Full/.hidden").loadFileAsString (), "h");
 
     EXPECT_TRUE (EntryOperations::deleteEntry (folder / "a.wav").failed ());
-    EXPECT_EQ (listNames (folder.get ()), "Full");
+    EXPECT_EQ (test::listFolder (folder.get ()), "Full");
 }
 
 TEST (EntryOperations, SameEntryThroughLinksAndSpellings)

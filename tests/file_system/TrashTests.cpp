@@ -14,12 +14,6 @@ namespace
         return folder.getChildFile (name);
     }
 
-    // Writes a file, making its folder first.
-    bool makeFile (const juce::File& file, const juce::String& text)
-    {
-        return file.getParentDirectory ().createDirectory () && file.replaceWithText (text);
-    }
-
     // Points the home trash into a test folder while it lives.
     class ScopedDataHome : public test::ScopedEnvironmentVariable
     {
@@ -60,11 +54,11 @@ TEST (Trash, HomeTrashGetsTheEntryAndItsInfoWithUniqueNames)
 {
     test::TempFolder folder;
     const ScopedDataHome dataHome (folder / "data");
-    ASSERT_TRUE (makeFile (folder / "card/kick.wav", "first"));
+    ASSERT_TRUE (test::writeFile (folder / "card/kick.wav", "first"));
     ASSERT_EQ (Trash::getHomeTrash (), folder / "data/Trash");
 
     ASSERT_TRUE (Trash::moveToTrash (folder / "card/kick.wav").wasOk ());
-    ASSERT_TRUE (makeFile (folder / "card/kick.wav", "second"));
+    ASSERT_TRUE (test::writeFile (folder / "card/kick.wav", "second"));
     ASSERT_TRUE (Trash::moveToTrash (folder / "card/kick.wav").wasOk ());
     ASSERT_TRUE ((folder / "card/Sub Folder").createDirectory ());
     ASSERT_TRUE (Trash::moveToTrash (folder / "card/Sub Folder").wasOk ());
@@ -86,7 +80,7 @@ TEST (Trash, VolumeTrashNamesThePathFromTheVolumeTop)
 {
     test::TempFolder folder;
     const auto volume = folder / "volume";
-    ASSERT_TRUE (makeFile (volume / "kits/a b%.wav", "a"));
+    ASSERT_TRUE (test::writeFile (volume / "kits/a b%.wav", "a"));
 
     const auto trash = Trash::getVolumeTrash (volume);
     ASSERT_EQ (trash, volume / (".Trash-" + userId));
@@ -125,8 +119,8 @@ TEST (Trash, SharedVolumeTrashOnlyWithTheStickyBit)
 TEST (Trash, AFailedMoveLeavesTheEntryInPlace)
 {
     test::TempFolder folder;
-    ASSERT_TRUE (makeFile (folder / "card/a.wav", "a"));
-    ASSERT_TRUE (makeFile (folder / "trash", "a file where the trash folder should be"));
+    ASSERT_TRUE (test::writeFile (folder / "card/a.wav", "a"));
+    ASSERT_TRUE (test::writeFile (folder / "trash", "a file where the trash folder should be"));
 
     EXPECT_TRUE (Trash::moveIntoTrash (folder / "card/a.wav", folder / "trash", {}).failed ());
     EXPECT_EQ ((folder / "card/a.wav").loadFileAsString (), "a");
@@ -145,7 +139,7 @@ TEST (Trash, AnEntryOnAnotherVolumeGoesToThatVolumesTrash)
         GTEST_SKIP () << "no writable /dev/shm on a volume of its own";
 
     const auto card = shm.getChildFile ("veltrane-trash-test-" + juce::Uuid ().toString ());
-    ASSERT_TRUE (makeFile (card / "kick.wav", "kick"));
+    ASSERT_TRUE (test::writeFile (card / "kick.wav", "kick"));
     const auto top = Trash::getTopDirectory (card / "kick.wav");
     const auto trashExisted = (top / (".Trash-" + userId)).exists ();
 

@@ -1,0 +1,84 @@
+#include "UnusedSamples.h"
+
+#include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/preset/ZoneProperties.h"
+
+#include <set>
+
+namespace
+{
+    constexpr int firstPresetNumber = 1;
+    constexpr int lastPresetNumber = 199;
+
+    // (stand-in until the preset reader's own line reading is in)
+    juce::Result readPresetLines (const juce::File& file, juce::StringArray& lines)
+    {
+        juce::FileInputStream stream (file);
+        if (! stream.openedOk ())
+            return juce::Result::fail ("Could not read the preset file \"" + file.getFullPathName () + "\": " + stream.getStatus ().getErrorMessage ());
+        if (stream.getTotalLength () > (1 << 20))
+            return juce::Result::fail ("Could not read the preset file \"" + file.getFullPathName () + "\": it is too large");
+        lines = juce::StringArray::fromLines (stream.readEntireStreamAsString ());
+        return juce::Result::ok ();
+    }
+
+    bool isUsablePresetFile (const juce::File& file)
+    {
+        const auto number = getPresetNumberFromName (file);
+        return isPresetFile (file) && number >= firstPresetNumber && number <= lastPresetNumber;
+    }
+
+    // Adds the lower-cased names of the folder's files that the preset's zones name.
+    void addUsedSamples (const juce::File& folder, const juce::ValueTree& preset, std::set<juce::String>& usedNames)
+    {
+        PresetProperties (preset).forEachChannel ([&folder, &usedNames] (juce::ValueTree channel, int)
+        {
+            ChannelProperties (channel).forEachZone ([&folder, &usedNames] (juce::ValueTree zone, int)
+            {
+                const auto sample = ZoneProperties (zone, WrapMode::existingOnly).getSample ();
+                if (sample.isEmpty ())
+                    return true;
+                if (const auto file = folder.getChildFile (sample); file.getParentDirectory () == folder)
+                    usedNames.insert (file.getFileName ().toLowerCase ());
+                return true;
+            });
+            return true;
+        });
+    }
+}
+
+UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        files.add (entry.getFile ());
+    files.sort ();
+
+    Survey result;
+    std::set<juce::String> usedNames;
+    for (const auto& file : files)
+    {
+        if (! isUsablePresetFile (file))
+            continue;
+
+        juce::StringArray lines;
+        if (const auto read = readPresetLines (file, lines); read.failed ())
+        {
+            result.unreadablePresets.add (read.getErrorMessage ());
+            continue;
+        }
+
+        // Lines that do not parse are skipped; what parses still counts.
+        PresetFile presetFile;
+        presetFile.parse (lines);
+        addUsedSamples (folder, presetFile.getPresetVT (), usedNames);
+    }
+
+    for (const auto& file : files)
+        if (getFileType (file) == CardFileType::audio && usedNames.count (file.getFileName ().toLowerCase ()) == 0)
+            result.unusedSamples.add (file);
+    return result;
+}
