@@ -266,3 +266,30 @@ TEST_F (FileViewRemoveUnusedSamples, PresetsOutsideTheSlotRangeAndOtherNamesCoun
     removeUnusedSamples ();
     EXPECT_EQ (test::listFolder (dataHome / "Trash/files"), "b.wav,c.wav");
 }
+
+TEST (FileViewOperations, OpenFolderShowsTheFrameworksFolderChooser)
+{
+    test::FileViewRig rig;
+    rig.start ();
+    const auto original = rig.trees.app.getMostRecentFolder ();
+
+    // without zenity or kdialog the framework shows its own chooser box
+    if (juce::FileChooser::isPlatformDialogAvailable ())
+        GTEST_SKIP () << "a platform chooser would open a window of another program";
+
+    rig.view->openFolder ();
+    juce::Component::SafePointer<juce::FileChooserDialogBox> chooser;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&chooser]
+    {
+        for (int index = 0; index < juce::TopLevelWindow::getNumTopLevelWindows (); ++index)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (index)))
+                chooser = box;
+        return chooser != nullptr;
+    }, 3000));
+    EXPECT_EQ (chooser->getName (), "Please select the folder to scan as an Assimil8or SD Card...");
+
+    chooser->exitModalState (0);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&chooser] { return chooser == nullptr || ! chooser->isShowing (); }, 3000));
+    test::runMessageLoopFor (20);
+    EXPECT_EQ (rig.trees.app.getMostRecentFolder (), original);
+}
