@@ -54,6 +54,7 @@ namespace
 }
 
 FileViewComponent::FileViewComponent ()
+    : safeThisForWorker (this)
 {
     optionsButton.setButtonText ("OPTIONS");
     optionsButton.setTooltip ("Folder and File options");
@@ -194,7 +195,7 @@ bool FileViewComponent::updateFromNewData ()
         isRootFolder = request->isRootFolder;
     }
 
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<FileViewComponent> (this)]
+    juce::MessageManager::callAsync ([safeThis = safeThisForWorker]
     {
         if (safeThis == nullptr)
             return;

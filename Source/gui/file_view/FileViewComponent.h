@@ -196,6 +196,8 @@ private:
     bool passRunning { false };                    // guarded by requestLock
     bool stopped { false };                        // guarded by requestLock
     std::atomic<int> completedPasses { 0 };
+    // Made on the message thread, so that the worker only ever copies it.
+    const juce::Component::SafePointer<FileViewComponent> safeThisForWorker;
     LambdaThread updateFromNewDataThread { "UpdateFromNewDataThread", 100 };
 
     juce::int64 loadingStartTime { 0 };
