@@ -1,6 +1,7 @@
 #include "MidiSetupFile.h"
 
 #include "utility/IntegerText.h"
+#include "utility/TextFile.h"
 
 namespace
 {
@@ -78,67 +79,21 @@ juce::String MidiSetupFile::toText (juce::ValueTree midiSetup)
 
 bool MidiSetupFile::write (const juce::File& file, juce::ValueTree midiSetup)
 {
-    // a folder of that name is never replaced (an empty one would be)
-    if (file.isDirectory ())
-        return false;
-
-    const auto text = toText (midiSetup);
-
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile ());
-        if (! out.openedOk () || ! out.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ()))
-            return false;
-
-        out.flush ();
-        if (out.getStatus ().failed ())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary ();
+    return TextFile::replaceWithText (file, toText (midiSetup));
 }
 
 juce::String MidiSetupFile::decodeText (const juce::MemoryBlock& bytes)
 {
-    // JUCE's decoder reads one byte past a text that is nothing but a byte-order mark
-    if (bytes.getSize () == 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes.getData ()))
-        return {};
-
     jassert (bytes.getSize () <= (size_t) maximumFileSize);
-    return juce::String::createStringFromData (bytes.getData (), static_cast<int> (bytes.getSize ()));
+    return TextFile::decode (bytes);
 }
 
 juce::StringArray MidiSetupFile::splitLines (const juce::String& text)
 {
-    juce::StringArray lines;
-    lines.addLines (text);
-    return lines;
+    return TextFile::splitLines (text);
 }
 
 juce::Result MidiSetupFile::readLines (const juce::File& file, juce::StringArray& lines)
 {
-    lines.clear ();
-    const auto failure = [&file] (const juce::String& reason)
-    {
-        return juce::Result::fail ("Could not read the MIDI setup file \"" + file.getFullPathName () + "\": " + reason);
-    };
-
-    if (! file.existsAsFile ())
-        return failure (file.isDirectory () ? "it is a folder" : "it does not exist");
-    if (file.getSize () > maximumFileSize)
-        return failure ("it is too large to be a MIDI setup");
-
-    juce::FileInputStream in (file);
-    if (in.failedToOpen ())
-        return failure (in.getStatus ().getErrorMessage ());
-
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, maximumFileSize + 1);
-    if (in.getStatus ().failed ())
-        return failure (in.getStatus ().getErrorMessage ());
-    if ((juce::int64) bytes.getSize () > maximumFileSize)
-        return failure ("it is too large to be a MIDI setup");
-
-    lines = splitLines (decodeText (bytes));
-    return juce::Result::ok ();
+    return TextFile::readLines (file, maximumFileSize, "MIDI setup", lines);
 }

@@ -3,6 +3,7 @@
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
 #include "utility/IntegerText.h"
+#include "utility/TextFile.h"
 
 #include <cmath>
 #include <locale>
@@ -411,27 +412,6 @@ namespace
         --text.level;
     }
 
-    // Writes the text into a hidden temporary file beside the target, which replaces the target
-    // only when it was written completely.
-    bool replaceFileContent (const juce::File& target, const juce::String& text)
-    {
-        if (target == juce::File () || target.isDirectory ())
-            return false;
-
-        juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream stream (temporary.getFile ());
-            if (! stream.openedOk ())
-                return false;
-            if (! stream.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ()))
-                return false;
-            stream.flush ();
-            if (stream.getStatus ().failed ())
-                return false;
-        }
-        return temporary.overwriteTargetFileWithTemporary ();
-    }
-
     int countLeadingBlanks (const juce::String& line)
     {
         auto count = 0;
@@ -629,7 +609,7 @@ bool PresetFile::write (juce::File presetFile, juce::ValueTree presetTree)
     const auto presetNumber = numberFromName != noPresetNumber ? numberFromName : presetToWrite.getId ();
 
     const auto text = makeFileText (presetToWrite.getValueTree (), presetNumber);
-    if (! text.has_value () || ! replaceFileContent (presetFile, *text))
+    if (! text.has_value () || ! TextFile::replaceWithText (presetFile, *text))
         return false;
 
     if (numberFromName != noPresetNumber)
@@ -640,4 +620,9 @@ bool PresetFile::write (juce::File presetFile, juce::ValueTree presetTree)
 bool PresetFile::write (juce::File presetFile)
 {
     return write (presetFile, getPresetVT ());
+}
+
+juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)
+{
+    return TextFile::readLines (presetFile, maximumFileSize, "preset", lines);
 }

@@ -18,8 +18,10 @@
 // writer leaves out what equals it, and channels and zones without a sample.
 //
 // Reading: one object per file.
+//     juce::StringArray lines;
+//     const auto readResult = PresetFile::readLines (file, lines);   // failed: no lines
 //     PresetFile presetFile;
-//     presetFile.parse (juce::StringArray::fromLines (file.loadFileAsString ()));
+//     presetFile.parse (lines);
 //     PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination);
 //     presetFile.getParseErrorsVT ();   // "ParseErrorList" of "ParseError" (type, description)
 // A file is never rejected as a whole: every line that cannot be used adds a parse error and
@@ -44,6 +46,15 @@ public:
 
     PresetFile ();
 
+    // Far more than the largest preset file (980 lines).
+    static constexpr juce::int64 maximumFileSize = 1 << 20;
+
+    // Reads a preset file's lines (UTF-8, else Windows-1252; LF, CR or CR LF). A file that is
+    // missing, is a folder, cannot be read or is larger than maximumFileSize gives a failed
+    // result, whose message names the file, and no lines; parsing no lines gives the default
+    // preset.
+    [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
+
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
     // Texts read never contain control characters.
@@ -58,9 +69,9 @@ public:
     // the tree's _id is used. Returns false, leaving the file and the tree as they were, when the
     // file cannot be written or the preset holds a text with a control character (which would
     // break the file's lines).
-    bool write (juce::File presetFile, juce::ValueTree presetTree);
+    [[nodiscard]] bool write (juce::File presetFile, juce::ValueTree presetTree);
     // The same for this object's own preset.
-    bool write (juce::File presetFile);
+    [[nodiscard]] bool write (juce::File presetFile);
 
     // The text that write() puts into a file for 'presetTree', numbered 'presetNumber'; nothing
     // when a text of the preset holds a control character.

@@ -4,6 +4,7 @@
 #include "assimil8or/preset/PresetComparison.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "assimil8or/preset/PresetFixtures.h"
+#include "ScopedUnprivileged.h"
 #include "TestHelpers.h"
 
 #include <atomic>
@@ -290,7 +291,7 @@ TEST (PresetFileReader, TextsNeverHoldControlCharacters)
     EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Preset parameter: BadKey" }));
 }
 
-TEST (PresetFileReader, ReadersOnSeveralThreadsAtOnce)
+TEST (PresetFileConcurrency, ReadersOnSeveralThreadsAtOnce)
 {
     const auto text = *PresetFile::makeFileText (test::makeFullPreset (), 9);
     const auto expected = read (juce::StringArray::fromLines (text)).preset;
@@ -686,4 +687,74 @@ TEST (PresetFileWriter, ReportsATargetThatCannotBeWritten)
     EXPECT_FALSE (PresetFile ().write (directory, preset));
     EXPECT_TRUE (directory.isDirectory ());
     EXPECT_FALSE (PresetFile ().write (folder / "prst003.yml", juce::ValueTree ()));
+}
+
+TEST (PresetFileWriter, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
+{
+    test::TempFolder folder;
+    const auto file = folder / "prst001.yml";
+    const juce::String oldText ("Preset 1 :\r\n  Name : Old");
+    ASSERT_TRUE (file.replaceWithText (oldText));
+    ASSERT_TRUE (folder.get ().setReadOnly (true));
+
+    test::ScopedUnprivileged unprivileged;
+    if (test::ScopedUnprivileged::canWriteInto (folder.get ()))
+        GTEST_SKIP () << "a read-only folder stays writable on this system";
+
+    auto preset = test::makeFullPreset (9);
+    EXPECT_FALSE (PresetFile ().write (file, preset));
+    EXPECT_EQ (file.loadFileAsString (), oldText);
+    EXPECT_EQ (folder.get ().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (presetOf (preset).getId (), 9);
+}
+
+//==============================================================================
+TEST (PresetFileReader, ReadsTheLinesOfAFile)
+{
+    test::TempFolder folder;
+    const auto file = folder / "prst002.yml";
+    const char withByteOrderMark[] = "\xef\xbb\xbfPreset 2 :\r\n  Name : Bass\r\n  Channel 1 :\n    Level : -2.0\r";
+    ASSERT_TRUE (file.replaceWithData (withByteOrderMark, sizeof (withByteOrderMark) - 1));
+
+    juce::StringArray lines;
+    ASSERT_TRUE (PresetFile::readLines (file, lines).wasOk ());
+    EXPECT_EQ (lines.joinIntoString ("|"), "Preset 2 :|  Name : Bass|  Channel 1 :|    Level : -2.0|");
+    const auto result = read (lines);
+    EXPECT_EQ (presetOf (result.preset).getName (), "Bass");
+    EXPECT_EQ (channelOf (result.preset, 0).getLevel (), -2.0);
+
+    // eight-bit text is read byte for byte
+    const char eightBit[] = "Preset 3 :\r\n  Name : Caf\xe9";
+    ASSERT_TRUE (file.replaceWithData (eightBit, sizeof (eightBit) - 1));
+    ASSERT_TRUE (PresetFile::readLines (file, lines).wasOk ());
+    EXPECT_EQ (presetOf (read (lines).preset).getName (), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
+
+    // nothing but a byte-order mark
+    ASSERT_TRUE (file.replaceWithData ("\xef\xbb\xbf", 3));
+    ASSERT_TRUE (PresetFile::readLines (file, lines).wasOk ());
+    EXPECT_TRUE (lines.isEmpty ());
+}
+
+TEST (PresetFileReader, AFileThatCannotBeReadIsReported)
+{
+    test::TempFolder folder;
+    juce::StringArray lines { "left over" };
+
+    const auto missing = PresetFile::readLines (folder / "prst001.yml", lines);
+    EXPECT_TRUE (missing.failed ());
+    EXPECT_TRUE (missing.getErrorMessage ().contains ((folder / "prst001.yml").getFullPathName ()));
+    EXPECT_TRUE (lines.isEmpty ());
+
+    ASSERT_TRUE ((folder / "prst002.yml").createDirectory ());
+    lines = { "left over" };
+    EXPECT_TRUE (PresetFile::readLines (folder / "prst002.yml", lines).failed ());
+    EXPECT_TRUE (lines.isEmpty ());
+
+    const auto large = folder / "prst003.yml";
+    ASSERT_TRUE (large.replaceWithText ("Preset 3 :\r\n" + juce::String::repeatedString ("  Name : x\r\n", 100000)));
+    lines = { "left over" };
+    const auto tooLarge = PresetFile::readLines (large, lines);
+    EXPECT_TRUE (tooLarge.failed ());
+    EXPECT_TRUE (tooLarge.getErrorMessage ().endsWith ("it is too large to be a preset"));
+    EXPECT_TRUE (lines.isEmpty ());
 }

@@ -1,0 +1,69 @@
+#include "TextFile.h"
+
+namespace TextFile
+{
+    juce::String decode (const juce::MemoryBlock& bytes)
+    {
+        // JUCE's decoder reads one byte past a text that is nothing but a byte-order mark
+        if (bytes.getSize () == 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes.getData ()))
+            return {};
+
+        return juce::String::createStringFromData (bytes.getData (), static_cast<int> (bytes.getSize ()));
+    }
+
+    juce::StringArray splitLines (const juce::String& text)
+    {
+        juce::StringArray lines;
+        lines.addLines (text);
+        return lines;
+    }
+
+    juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines)
+    {
+        lines.clear ();
+        const auto failure = [&] (const juce::String& reason)
+        {
+            return juce::Result::fail ("Could not read the " + kind + " file \"" + file.getFullPathName () + "\": " + reason);
+        };
+        const auto tooLarge = "it is too large to be a " + kind;
+
+        if (! file.existsAsFile ())
+            return failure (file.isDirectory () ? "it is a folder" : "it does not exist");
+        if (file.getSize () > maximumSize)
+            return failure (tooLarge);
+
+        juce::FileInputStream in (file);
+        if (in.failedToOpen ())
+            return failure (in.getStatus ().getErrorMessage ());
+
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, maximumSize + 1);
+        if (in.getStatus ().failed ())
+            return failure (in.getStatus ().getErrorMessage ());
+        if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
+            return failure (tooLarge);
+
+        lines = splitLines (decode (bytes));
+        return juce::Result::ok ();
+    }
+
+    bool replaceWithText (const juce::File& target, const juce::String& text)
+    {
+        // a folder of that name is never replaced (an empty one would be)
+        if (target == juce::File () || target.isDirectory ())
+            return false;
+
+        juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        {
+            juce::FileOutputStream out (temporary.getFile ());
+            if (! out.openedOk () || ! out.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ()))
+                return false;
+
+            out.flush ();
+            if (out.getStatus ().failed ())
+                return false;
+        }
+
+        return temporary.overwriteTargetFileWithTemporary ();
+    }
+}

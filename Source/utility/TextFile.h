@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Whole text files, as the card's setup and preset files are read and written.
+namespace TextFile
+{
+    // The text of a file's bytes: UTF-8 (a byte-order mark dropped), else Windows-1252.
+    juce::String decode (const juce::MemoryBlock& bytes);
+
+    // The lines of a text, split at LF, CR or CR LF; a text ending in a line break gives a final
+    // empty line.
+    juce::StringArray splitLines (const juce::String& text);
+
+    // Reads the whole file and splits it into lines. A file that is missing, is a folder, cannot
+    // be read or is larger than 'maximumSize' bytes gives a failed result and no lines; the
+    // message names the file: "Could not read the <kind> file "<path>": <reason>".
+    [[nodiscard]] juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines);
+
+    // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', which
+    // replaces the target only after a complete write. Returns false when anything fails (an
+    // empty path or a folder of that name counts as a failure); the old file is then left as
+    // it was.
+    [[nodiscard]] bool replaceWithText (const juce::File& target, const juce::String& text);
+}

@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the preset reader the way a file from the card reaches it (bytes
+// decoded as text, split into lines, parsed), then checks what the rest of the program relies
+// on: the preset keeps its eight channels of eight zones, the writer never refuses what the
+// reader made, and writing is stable (after one write and read, the text no longer changes).
+
+#include "assimil8or/preset/PresetFile.h"
+#include "utility/TextFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+    bool hasPresetShape (juce::ValueTree preset)
+    {
+        if (preset.getNumChildren () != PresetProperties::numberOfChannels)
+            return false;
+        for (const auto& channel : preset)
+            if (channel.getNumChildren () != PresetProperties::numberOfZones)
+                return false;
+        return true;
+    }
+
+    // The text written for what the reader makes of 'lines'. One reader serves every run: each
+    // parse starts afresh.
+    juce::String readAndWrite (const juce::StringArray& lines)
+    {
+        static PresetFile reader;
+        reader.parse (lines);
+        const auto preset = reader.getPresetVT ();
+        if (! hasPresetShape (preset))
+            std::abort ();
+
+        for (const auto& error : reader.getParseErrorsVT ())
+            if (error.getProperty (PresetFile::ParseErrorDescriptionPropertyId).toString ().containsAnyOf ("\r\n"))
+                std::abort ();
+
+        const auto text = PresetFile::makeFileText (preset, PresetProperties (preset).getId ());
+        if (! text.has_value ())
+            std::abort ();
+        return *text;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (size > (std::size_t) PresetFile::maximumFileSize)
+        return 0;
+
+    const auto text = TextFile::decode (juce::MemoryBlock (data, size));
+    // A value that rounds onto its default on the first write drops out on the second, so the
+    // text may change once; after that it must stay.
+    const auto written = readAndWrite (TextFile::splitLines (text));
+    const auto rewritten = readAndWrite (TextFile::splitLines (written));
+    if (rewritten != written && readAndWrite (TextFile::splitLines (rewritten)) != rewritten)
+        std::abort ();
+
+    return 0;
+}
