@@ -13,18 +13,6 @@ namespace
     constexpr int firstPresetNumber = 1;
     constexpr int lastPresetNumber = 199;
 
-    // (stand-in until the preset reader's own line reading is in)
-    juce::Result readPresetLines (const juce::File& file, juce::StringArray& lines)
-    {
-        juce::FileInputStream stream (file);
-        if (! stream.openedOk ())
-            return juce::Result::fail ("Could not read the preset file \"" + file.getFullPathName () + "\": " + stream.getStatus ().getErrorMessage ());
-        if (stream.getTotalLength () > (1 << 20))
-            return juce::Result::fail ("Could not read the preset file \"" + file.getFullPathName () + "\": it is too large");
-        lines = juce::StringArray::fromLines (stream.readEntireStreamAsString ());
-        return juce::Result::ok ();
-    }
-
     bool isUsablePresetFile (const juce::File& file)
     {
         const auto number = getPresetNumberFromName (file);
@@ -65,7 +53,7 @@ UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder)
             continue;
 
         juce::StringArray lines;
-        if (const auto read = readPresetLines (file, lines); read.failed ())
+        if (const auto read = PresetFile::readLines (file, lines); read.failed ())
         {
             result.unreadablePresets.add (read.getErrorMessage ());
             continue;

@@ -1,5 +1,6 @@
 #include "FileViewRig.h"
 
+#include "assimil8or/preset/PresetFile.h"
 #include "support/CardGenerator.h"
 
 namespace
@@ -249,7 +250,7 @@ TEST_F (FileViewRemoveUnusedSamples, WorksFromTheFolderOnDiskNotTheLastScan)
 TEST_F (FileViewRemoveUnusedSamples, AnUnreadablePresetStopsTheRemoval)
 {
     // larger than any preset file can be: the reader refuses it
-    ASSERT_TRUE ((rig / "prst009.yml").replaceWithText (juce::String::repeatedString ("x", 2 << 20)));
+    ASSERT_TRUE ((rig / "prst009.yml").replaceWithText (juce::String::repeatedString ("x", (int) PresetFile::maximumFileSize + 1)));
     removeUnusedSamples ();
 
     const auto box = rig.takeBox ();
