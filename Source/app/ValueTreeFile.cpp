@@ -1,6 +1,7 @@
 #include "ValueTreeFile.h"
 
 #include "app/ThreadedLogger.h"
+#include "utility/TextFile.h"
 
 namespace
 {
@@ -204,15 +205,5 @@ bool ValueTreeFile::save ()
 
 bool ValueTreeFile::writeXmlFile (const juce::XmlElement& xml, const juce::File& target)
 {
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile ());
-        if (! out.openedOk ())
-            return false;
-        xml.writeTo (out, {});
-        out.flush ();
-        if (out.getStatus ().failed ())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary ();
+    return TextFile::replaceWithText (target, xml.toString ({}));
 }
