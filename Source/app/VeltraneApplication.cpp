@@ -106,8 +106,31 @@ void VeltraneApplication::initSystemServices ()
     systemServices.setEditManager (&editManager);
 }
 
+juce::StringArray VeltraneApplication::getOwnFilePatterns ()
+{
+    const juce::String settingsName (settingsFileName);
+    juce::StringArray patterns;
+    for (const auto& name : { juce::String (debugLogFileName), settingsName })
+    {
+        patterns.add (name);
+        // the temporary files that a write goes through, plain or hidden
+        const auto hasExtension = name.containsChar ('.');
+        const auto stem = hasExtension ? name.upToLastOccurrenceOf (".", false, false) : name;
+        const auto extension = hasExtension ? name.fromLastOccurrenceOf (".", true, false) : juce::String ();
+        patterns.add (stem + "_temp*" + extension);
+        patterns.add ("." + stem + "_temp*" + extension);
+    }
+    // unreadable settings files kept aside
+    patterns.add (settingsName + "*.bad");
+    return patterns;
+}
+
 void VeltraneApplication::initDirectoryValueTree ()
 {
+    // The preferences folder is the card folder of a first start: the log and settings written
+    // there must not look like a changed card, or each log line would bring a new scan and a new
+    // validation, which logs a line again.
+    directoryValueTree.setOwnFiles (appDirectory, getOwnFilePatterns ());
     directoryValueTree.init (runtimeRootProperties.getValueTree ());
     directoryDataProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
     sampleManager.init (rootProperties.getValueTree ());

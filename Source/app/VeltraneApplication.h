@@ -52,11 +52,16 @@ public:
     // The preferences folder: "Brantlow/<application name>" in the user's application-data folder.
     static juce::File getPreferencesFolder (const juce::String& applicationName);
 
+    // Wildcard patterns of the names of the files the program writes into its preferences folder:
+    // the debug log and the settings file, their temporary files and the settings kept aside.
+    static juce::StringArray getOwnFilePatterns ();
+
     // For tests and tools that drive the running application.
     juce::ValueTree getRootTree () const { return rootProperties.getValueTree (); }
     const juce::File& getAppDirectory () const noexcept { return appDirectory; }
     juce::DocumentWindow* getMainWindow () const noexcept { return mainWindow.get (); }
     const QuitProtocol& getQuitProtocol () const noexcept { return quitProtocol; }
+    const DirectoryValueTree& getDirectoryValueTree () const noexcept { return directoryValueTree; }
 
     class MainWindow : public juce::DocumentWindow
     {

@@ -125,6 +125,21 @@ void DirectoryValueTree::init (juce::ValueTree parent)
     startTimer (checkIntervalMs);
 }
 
+void DirectoryValueTree::setOwnFiles (const juce::File& folder, const juce::StringArray& namePatterns)
+{
+    const juce::ScopedLock sl (lock);
+    ownFilesFolder = folder;
+    ownFilePatterns = namePatterns;
+}
+
+bool DirectoryValueTree::isOwnFile (const Pass& pass, const juce::String& name)
+{
+    for (const auto& pattern : pass.ownFilePatterns)
+        if (name.matchesWildcard (pattern, true))
+            return true;
+    return false;
+}
+
 juce::ValueTree DirectoryValueTree::getDirectoryDataPropertiesVT () const
 {
     return directoryDataProperties.getValueTree ();
@@ -181,7 +196,9 @@ void DirectoryValueTree::dispatchWork ()
     if (currentState != State::idle)
         return;
 
-    const Pass pass { requestGeneration, rootPath, scanDepth };
+    const auto isOwnFilesFolder = ownFilesFolder != juce::File () && juce::File::isAbsolutePath (rootPath)
+                                  && juce::File (rootPath) == ownFilesFolder;
+    const Pass pass { requestGeneration, rootPath, scanDepth, isOwnFilesFolder ? ownFilePatterns : juce::StringArray () };
     if (requestedState == State::scanRequested)
     {
         requestedState = State::idle;
@@ -405,7 +422,7 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
         sendThrottledProgress (pass, readingText, name);
 
         entries.push_back (makeEntry (file, kind));
-        if (signature != nullptr)
+        if (signature != nullptr && ! isOwnFile (pass, name))
             signature->push_back ({ name, entries.back ().status });
         return true;
     });
@@ -510,6 +527,8 @@ bool DirectoryValueTree::checkThreadLoop ()
     {
         const juce::ScopedLock sl (lock);
         currentState = State::idle;
+        if (changed.has_value ())
+            ++numChecksDone;
         // a scan requested meanwhile serves already
         if (changed.value_or (false) && latestGeneration.load () == pass.generation && requestedState != State::scanRequested)
             requestScanLocked ();
@@ -538,7 +557,8 @@ std::optional<bool> DirectoryValueTree::hasChanged (const Pass& pass, const Root
             const auto file = root.getChildFile (name);
             if (onEntryListed != nullptr)
                 onEntryListed (true, file);
-            entries.push_back ({ name, FileStat::of (file, false) });
+            if (! isOwnFile (pass, name))
+                entries.push_back ({ name, FileStat::of (file, false) });
             return true;
         });
         if (stopped)

@@ -55,6 +55,16 @@ public:
     // thing at shutdown, before the window and the services go. Message thread.
     void stop ();
 
+    // Files that this program writes into 'folder' itself (its log and settings), as wildcard
+    // patterns of names matched in any letter case. While the root folder is that folder they
+    // are listed as usual, but a change of one of them is no change of the card and requests no
+    // scan. Message thread.
+    void setOwnFiles (const juce::File& folder, const juce::StringArray& namePatterns);
+
+    // Change checks run to their end since construction (a pass that found a change counts
+    // too). Any thread.
+    int getNumChecksDone () const noexcept { return numChecksDone.load (); }
+
     // Called on the worker thread for every entry a pass lists, before the entry is looked at
     // (isCheck tells a change check from a scan). Lets tests hold a pass at a chosen point. Set it
     // before init and leave it alone afterwards.
@@ -66,6 +76,7 @@ private:
         juce::uint64 generation { 0 };
         juce::String rootPath;
         int scanDepth { -1 };
+        juce::StringArray ownFilePatterns;     // of the root folder's own entries; empty for most folders
     };
 
     struct EntrySignature
@@ -124,6 +135,7 @@ private:
     bool checkThreadLoop ();
     std::optional<bool> hasChanged (const Pass& pass, const RootSignature& installed);
 
+    static bool isOwnFile (const Pass& pass, const juce::String& name);
     static bool listsLevel (int scanDepth, int depth) noexcept { return scanDepth == -1 || scanDepth >= depth; }
     static juce::String getPathRelativeToRoot (const juce::String& text, const juce::String& rootPath);
     static void sortByName (std::vector<EntrySignature>& entries);
@@ -140,10 +152,13 @@ private:
     juce::uint64 requestGeneration { 0 };
     juce::String rootPath;
     int scanDepth { -1 };
+    juce::File ownFilesFolder;
+    juce::StringArray ownFilePatterns;
     Pass scanPass, checkPass;
     std::shared_ptr<const RootSignature> installedRoot { std::make_shared<RootSignature> () };
 
     std::atomic<juce::uint64> latestGeneration { 0 };
+    std::atomic<int> numChecksDone { 0 };
     // generation of a finished scan whose tree is on its way to the message thread, 0 for none:
     // no check starts before it is installed
     std::atomic<juce::uint64> pendingResult { 0 };

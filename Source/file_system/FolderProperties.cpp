@@ -24,3 +24,16 @@ juce::String FolderProperties::getName () const { return getValue<juce::String> 
 juce::String FolderProperties::getStatus () const { return getValue<juce::String> (StatusPropertyId); }
 juce::int64 FolderProperties::getCreateTime () const { return getValue<juce::int64> (CreateTimePropertyId); }
 juce::int64 FolderProperties::getModificationTime () const { return getValue<juce::int64> (ModificationTimePropertyId); }
+
+juce::ValueTree FolderProperties::copyOwnEntries (const juce::ValueTree& folder)
+{
+    juce::ValueTree copy (FolderTypeId);
+    copy.copyPropertiesFrom (folder, nullptr);
+    for (const auto& child : folder)
+    {
+        juce::ValueTree entry (child.getType ());
+        entry.copyPropertiesFrom (child, nullptr);
+        copy.appendChild (entry, nullptr);
+    }
+    return copy;
+}

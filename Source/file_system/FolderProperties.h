@@ -14,6 +14,11 @@ public:
     static juce::ValueTree create (juce::String name, juce::int64 createTime, juce::int64 modificationTime);
     static bool isFolderTree (const juce::ValueTree& tree);
 
+    // A "Folder" tree with the properties of 'folder' and of each of its own entries, in their
+    // order, without the entries' contents: what a pass over one folder reads on another thread,
+    // taken on the message thread at a cost that does not grow with the folders below it.
+    static juce::ValueTree copyOwnEntries (const juce::ValueTree& folder);
+
     juce::String getName () const;
     juce::String getStatus () const;
     juce::int64 getCreateTime () const;

@@ -38,7 +38,7 @@ namespace
     }
 }
 
-UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder)
+UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder, const juce::Array<juce::ValueTree>& presetsInMemory)
 {
     juce::Array<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
@@ -47,6 +47,10 @@ UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder)
 
     Survey result;
     std::set<juce::String> usedNames;
+    for (const auto& preset : presetsInMemory)
+        if (preset.isValid ())
+            addUsedSamples (folder, preset, usedNames);
+
     for (const auto& file : files)
     {
         if (! isUsablePresetFile (file))

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "file_system/FileStat.h"
+
 namespace TextFile
 {
     juce::String decode (const juce::MemoryBlock& bytes)
@@ -27,21 +29,29 @@ namespace TextFile
         };
         const auto tooLarge = "it is too large to be a " + kind;
 
-        if (! file.existsAsFile ())
-            return failure (file.isDirectory () ? "it is a folder" : "it does not exist");
-        if (file.getSize () > maximumSize)
-            return failure (tooLarge);
+        // Only a regular file is opened, so a FIFO or a device on the card is never waited on;
+        // the size is that of the opened file itself.
+        const auto status = FileStat::of (file, true);
+        if (status.kind == FileStat::Kind::missing)
+            return failure ("it does not exist");
+        if (status.kind == FileStat::Kind::directory)
+            return failure ("it is a folder");
+        if (status.kind != FileStat::Kind::regular)
+            return failure ("it is not a regular file");
 
-        juce::FileInputStream in (file);
-        if (in.failedToOpen ())
-            return failure (in.getStatus ().getErrorMessage ());
+        FileStat opened;
+        auto in = FileStat::openRegularFile (file, &opened);
+        if (in == nullptr)
+            return failure ("it cannot be opened");
+        if (opened.size > maximumSize)
+            return failure (tooLarge);
 
         juce::MemoryBlock bytes;
-        in.readIntoMemoryBlock (bytes, maximumSize + 1);
-        if (in.getStatus ().failed ())
-            return failure (in.getStatus ().getErrorMessage ());
+        in->readIntoMemoryBlock (bytes, maximumSize + 1);
         if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
             return failure (tooLarge);
+        if (static_cast<juce::int64> (bytes.getSize ()) < opened.size)
+            return failure ("it could not be read to its end");
 
         lines = splitLines (decode (bytes));
         return juce::Result::ok ();

@@ -12,9 +12,12 @@ namespace TextFile
     // empty line.
     juce::StringArray splitLines (const juce::String& text);
 
-    // Reads the whole file and splits it into lines. A file that is missing, is a folder, cannot
-    // be read or is larger than 'maximumSize' bytes gives a failed result and no lines; the
-    // message names the file: "Could not read the <kind> file "<path>": <reason>".
+    // Reads the whole file and splits it into lines: the one read of the card's preset and MIDI
+    // setup files. Only a regular file (or a link to one) is opened, so a FIFO or a device never
+    // blocks the caller, and never more than 'maximumSize' bytes are read. A file that is missing,
+    // is a folder or anything else but a regular file, cannot be opened or is larger than
+    // 'maximumSize' bytes gives a failed result and no lines; the message names the file:
+    // "Could not read the <kind> file "<path>": <reason>".
     [[nodiscard]] juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines);
 
     // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', which

@@ -3,6 +3,7 @@
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
 #include "audio/AudioManager.h"
 #include "file_system/EntryOperations.h"
 #include "file_system/FileProperties.h"
@@ -36,20 +37,6 @@ namespace
             case AudioManager::WriteResult::writeFailed: return "Failure to write new file";
         }
         return {};
-    }
-
-    // The properties of each of the folder's own entries, without their contents.
-    juce::ValueTree copyEntries (const juce::ValueTree& folder)
-    {
-        juce::ValueTree copy (FolderProperties::FolderTypeId);
-        forEachChild (folder, [&copy] (juce::ValueTree child)
-        {
-            juce::ValueTree entry (child.getType ());
-            entry.copyPropertiesFrom (child, nullptr);
-            copy.appendChild (entry, nullptr);
-            return true;
-        });
-        return copy;
     }
 }
 
@@ -111,6 +98,7 @@ void FileViewComponent::init (juce::ValueTree rootTree)
     appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
 
     RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    runtimeRootTree = runtimeRootProperties.getValueTree ();
     SystemServices systemServices (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
     audioManager = systemServices.getAudioManager ();
 
@@ -136,7 +124,7 @@ void FileViewComponent::requestUpdate ()
 
     const juce::File rootFolder (directoryDataProperties.getRootFolder ());
     UpdateRequest request;
-    request.entries = copyEntries (directoryDataProperties.getRootFolderVT ());
+    request.entries = FolderProperties::copyOwnEntries (directoryDataProperties.getRootFolderVT ());
     request.showAllFiles = showAllFiles.getToggleState ();
     request.isRootFolder = rootFolder.getParentDirectory () == rootFolder;
 
@@ -653,8 +641,11 @@ void FileViewComponent::removeUnusedSamples ()
 
 void FileViewComponent::removeUnusedSamplesNow ()
 {
-    // The folder as it is now on disk, not as the last scan saw it.
-    const auto survey = UnusedSamples::survey (getCurrentFolder ());
+    // The folder as it is now on disk, not as the last scan saw it; a sample just assigned in
+    // the editor counts as used before the preset is saved.
+    const auto editPreset = PresetManagerProperties (runtimeRootTree, WrapMode::existingOnly)
+                                .getPresetVT (PresetManagerProperties::EditPresetName);
+    const auto survey = UnusedSamples::survey (getCurrentFolder (), { editPreset });
     if (! survey.unreadablePresets.isEmpty ())
     {
         showAlert ("Remove Unused Samples Failed",

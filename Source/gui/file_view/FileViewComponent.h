@@ -172,6 +172,7 @@ private:
     juce::File getCurrentFolder () const;
 
     AppProperties appProperties;
+    juce::ValueTree runtimeRootTree;    // the "edit" preset is looked up under it when needed
     DirectoryDataProperties directoryDataProperties;
     AudioManager* audioManager { nullptr };
 

@@ -6,6 +6,7 @@
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "assimil8or/preset/PresetManagerProperties.h"
+#include "file_system/FileStat.h"
 #include "file_system/FolderProperties.h"
 #include "gui/preset_list/PresetFileMover.h"
 
@@ -32,8 +33,11 @@ namespace
     // The name of the preset in a file, for the list; empty when it cannot be read.
     juce::String readPresetNameFromFile (const juce::File& presetFile)
     {
+        juce::StringArray lines;
+        if (PresetFile::readLines (presetFile, lines).failed ())
+            return {};
         PresetFile reader;
-        reader.parse (juce::StringArray::fromLines (presetFile.loadFileAsString ()));
+        reader.parse (lines);
         return PresetProperties (reader.getPresetVT ()).getName ();
     }
 }
@@ -133,7 +137,7 @@ void PresetListComponent::startPass ()
 {
     PassRequest request;
     request.generation = requestedGeneration.load ();
-    request.rootFolder = directoryDataProperties.getRootFolderVT ().createCopy ();
+    request.rootFolder = FolderProperties::copyOwnEntries (directoryDataProperties.getRootFolderVT ());
     request.showAll = showAllPresets.getToggleState ();
     request.listingComplete = isRootListingComplete ();
     {
@@ -218,17 +222,15 @@ juce::File PresetListComponent::getPresetFile (int presetNumber) const
 
 juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const
 {
-    juce::String text;
-    if (presetFile.exists ())
-    {
-        juce::FileInputStream stream (presetFile);
-        if (! stream.openedOk () || presetFile.isDirectory ())
-            return juce::Result::fail ("The preset file '" + presetFile.getFullPathName () + "' cannot be read.");
-        text = stream.readEntireStreamAsString ();
-    }
+    // No file at all is an empty slot: the default preset. Anything else that is there must be
+    // a preset file that can be read.
+    juce::StringArray lines;
+    if (FileStat::of (presetFile, false).kind != FileStat::Kind::missing)
+        if (const auto read = PresetFile::readLines (presetFile, lines); read.failed ())
+            return read;
 
     PresetFile reader;
-    reader.parse (juce::StringArray::fromLines (text));
+    reader.parse (lines);
     PresetProperties::copyTreeProperties (reader.getPresetVT (), presetTree);
     return juce::Result::ok ();
 }
@@ -513,6 +515,24 @@ void PresetListComponent::deletePreset (int presetNumber)
 
 void PresetListComponent::movePreset (int fromNumber, int toNumber)
 {
+    // A preset moved into the loaded empty slot becomes what the editor holds for that slot, so
+    // unsaved edits of the empty slot are asked about first.
+    const auto fileTo = getPresetFile (toNumber);
+    if (overwritePresetOrCancel != nullptr && ! fileTo.exists () && fileTo == getLoadedFile ())
+    {
+        overwritePresetOrCancel ([target = safeThis, fromNumber, toNumber]
+                                 {
+                                     if (auto* component = target.getComponent ())
+                                         component->moveSlotFiles (fromNumber, toNumber);
+                                 },
+                                 [] {});
+        return;
+    }
+    moveSlotFiles (fromNumber, toNumber);
+}
+
+void PresetListComponent::moveSlotFiles (int fromNumber, int toNumber)
+{
     const auto fileFrom = getPresetFile (fromNumber);
     const auto fileTo = getPresetFile (toNumber);
     const auto loadedFile = getLoadedFile ();
@@ -538,4 +558,21 @@ void PresetListComponent::movePreset (int fromNumber, int toNumber)
         follow (fileTo, toNumber);
     else if (exchange && loadedFile == fileTo)
         follow (fileFrom, fromNumber);
+    else if (loadedFile == fileTo)
+        reloadLoadedSlot (fileTo, toNumber);
+}
+
+void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int presetNumber)
+{
+    // The loaded slot's file now holds another preset: the editor holds it too, so SAVE never
+    // writes over it with what the slot held before.
+    PresetProperties moved;
+    if (const auto result = loadPresetFile (presetFile, moved.getValueTree ()); result.failed ())
+    {
+        // not a preset file the list can read (the list showed it unnamed): the editor keeps
+        // what it holds
+        showFailure ("Load Failed", result.getErrorMessage ());
+        return;
+    }
+    setLoadedPresetNumber (moved.getValueTree (), presetNumber);
 }

@@ -21,7 +21,7 @@
 // slots that hold a preset.
 //
 // The list is rebuilt by one pass of "CheckPresetsThread" after every scan of the root folder:
-// the pass reads a copy of the scanned root folder taken when it starts, reads every preset's
+// the pass reads a copy of the root folder's own scanned entries taken when it starts, reads every preset's
 // name and posts the finished list, which the message thread installs whole. A pass asked for
 // while one runs makes the running one give up; the new one starts as soon as the old has
 // ended (polled every millisecond). When a complete listing of a new root folder arrives, its
@@ -110,6 +110,8 @@ private:
     void overwritePreset (const juce::File& presetFile, int presetNumber);
     void deletePreset (int presetNumber);
     void movePreset (int fromNumber, int toNumber);
+    void moveSlotFiles (int fromNumber, int toNumber);
+    void reloadLoadedSlot (const juce::File& presetFile, int presetNumber);
     void setLoadedPresetNumber (juce::ValueTree source, int presetNumber);
     void showFailure (const juce::String& title, const juce::String& message);
     // A question box with "YES" and "NO"; 'onYes' runs after "YES" while the list still exists.

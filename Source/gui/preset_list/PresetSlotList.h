@@ -11,7 +11,7 @@
 // Each existing slot keeps the file that the scan listed for it, in the letter case found on
 // disk: that file is the one loaded, written and renamed for the slot.
 //
-// A list is built on a worker thread from a copy of the root "Folder" tree and then handed whole
+// A list is built on a worker thread from a copy of the root folder's own entries and then handed whole
 // to the message thread; it is never changed after it has been built.
 class PresetSlotList
 {

@@ -1,4 +1,5 @@
 #include "FileViewRig.h"
+#include "HostileFiles.h"
 
 #include "assimil8or/preset/PresetFile.h"
 #include "support/CardGenerator.h"
@@ -267,6 +268,53 @@ TEST_F (FileViewRemoveUnusedSamples, PresetsOutsideTheSlotRangeAndOtherNamesCoun
     removeUnusedSamples ();
     EXPECT_EQ (test::listFolder (dataHome / "Trash/files"), "b.wav,c.wav");
 }
+
+// A sample just assigned to the edited preset, not yet saved, is used: the next SAVE names it.
+TEST_F (FileViewRemoveUnusedSamples, SamplesOfTheUnsavedEditedPresetAreUsed)
+{
+    struct Case
+    {
+        const char* editedSample;   // on channel 2, zone 3 of "edit"
+        const char* trashed;
+    };
+    const Case cases[] = {
+        { "", "b.wav,c.wav" },
+        { "b.wav", "c.wav" },
+        { "C.WAV", "b.wav" },               // any letter case
+        { "sub/b.wav", "b.wav,c.wav" },     // another folder's file protects nothing here
+    };
+    const auto trashFiles = dataHome / "Trash/files";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.editedSample);
+        ZoneProperties (rig.trees.getZoneTree (1, 2), WrapMode::existingOnly).setSample (c.editedSample);
+        removeUnusedSamples ();
+        EXPECT_TRUE (rig.boxes.empty ());
+        EXPECT_EQ (test::listFolder (trashFiles), c.trashed);
+
+        // the trashed files go back for the next case
+        for (const auto& entry : juce::RangedDirectoryIterator (trashFiles, false, "*", juce::File::findFiles))
+            ASSERT_TRUE (entry.getFile ().moveFileTo (rig / entry.getFile ().getFileName ()));
+        ASSERT_TRUE ((dataHome / "Trash").deleteRecursively ());
+    }
+}
+
+#if ! JUCE_WINDOWS
+TEST_F (FileViewRemoveUnusedSamples, AFifoOrAHugePresetFileStopsTheRemoval)
+{
+    test::ScopedFifo fifo (rig / "prst010.yml");
+    ASSERT_TRUE (fifo.isValid ());
+    ASSERT_TRUE (test::makeSparseFile (rig / "prst011.yml", test::hugeFileSize));
+    removeUnusedSamples ();
+    EXPECT_FALSE (fifo.wasReleased ()) << "the removal waited on the FIFO";
+
+    const auto box = rig.takeBox ();
+    EXPECT_EQ (box.getTitle (), "Remove Unused Samples Failed");
+    EXPECT_TRUE (box.getMessage ().contains ("prst010.yml")) << box.getMessage ();
+    EXPECT_TRUE (box.getMessage ().contains ("prst011.yml")) << box.getMessage ();
+    EXPECT_FALSE ((dataHome / "Trash/files").exists () && test::listFolder (dataHome / "Trash/files").isNotEmpty ());
+}
+#endif
 
 TEST (FileViewOperations, OpenFolderShowsTheFrameworksFolderChooser)
 {

@@ -1,4 +1,5 @@
 #include "PresetListFixture.h"
+#include "HostileFiles.h"
 #include "ScopedUnprivileged.h"
 
 #if ! JUCE_WINDOWS
@@ -324,3 +325,102 @@ TEST (PresetSlotOperations, FailuresAreShownAndChangeNothing)
     EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
    #endif
 }
+
+TEST (PresetSlotOperations, MovingAPresetIntoTheLoadedEmptySlotLoadsIt)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    const auto sampleOf = [] (juce::ValueTree preset)
+    {
+        const ChannelProperties channel (PresetProperties (preset).getChannelVT (0), WrapMode::existingOnly, ChangeCallbacks::off);
+        return ZoneProperties (channel.getZoneVT (0), WrapMode::existingOnly).getSample ();
+    };
+
+    // the empty slot 4 is loaded and edited, unsaved
+    fixture.click (3);
+    ASSERT_EQ (fixture.getRecentFile (), fixture.presetFile (4).getFullPathName ());
+    PresetProperties (fixture.getEdit ()).setName ("Draft");
+
+    // "Up" on slot 5 moves "Bass" into the loaded slot: the unsaved draft is asked about first
+    fixture.choose (4, "Up");
+    ASSERT_TRUE (fixture.pendingGuard.continueAction != nullptr);
+    EXPECT_TRUE (fixture.presetFile (5).exists ()) << "nothing moves before the answer";
+    fixture.pendingGuard.continueAction ();
+
+    EXPECT_FALSE (fixture.presetFile (5).exists ());
+    EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (4).getFullPathName ());
+    for (auto preset : { fixture.getEdit (), fixture.getUnedited () })
+    {
+        EXPECT_EQ (getName (preset), "Bass");
+        EXPECT_EQ (getId (preset), 4);
+        EXPECT_EQ (sampleOf (preset), "kick.wav");
+    }
+    EXPECT_TRUE (arePresetsEqual (fixture.getEdit (), fixture.getUnedited ())) << "nothing counts as edited";
+
+    // an edit and SAVE, as the editor does it, keep the moved preset
+    PresetProperties (fixture.getEdit ()).setName ("Bass edited");
+    PresetFile writer;
+    ASSERT_TRUE (writer.write (juce::File (fixture.getRecentFile ()), fixture.getEdit ()));
+    PresetFile saved;
+    saved.parse (juce::StringArray::fromLines (fixture.presetFile (4).loadFileAsString ()));
+    EXPECT_EQ (getName (saved.getPresetVT ()), "Bass edited");
+    EXPECT_EQ (sampleOf (saved.getPresetVT ()), "kick.wav");
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst004.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
+}
+
+TEST (PresetSlotOperations, MovingIntoTheLoadedEmptySlotCanBeCancelled)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.click (3);
+    PresetProperties (fixture.getEdit ()).setName ("Draft");
+
+    fixture.choose (4, "Up");
+    ASSERT_TRUE (fixture.pendingGuard.cancelAction != nullptr);
+    fixture.pendingGuard.cancelAction ();
+    EXPECT_EQ (fixture.readName (fixture.presetFile (5)), "Bass");
+    EXPECT_FALSE (fixture.presetFile (4).exists ());
+    EXPECT_EQ (getName (fixture.getEdit ()), "Draft");
+}
+
+#if ! JUCE_WINDOWS
+// A FIFO named "prst003.yml" and a 300 MB "prst002.yml": the list is built all the same, shows
+// both unnamed, and loading or copying either fails at once with a box, changing nothing.
+TEST (PresetSlotOperations, AFifoOrAHugeFileInASlotIsRefused)
+{
+    PresetListFixture fixture;
+    fixture.writePreset (1, "One");
+    test::ScopedFifo fifo (fixture.presetFile (3));
+    ASSERT_TRUE (fifo.isValid ());
+    ASSERT_TRUE (test::makeSparseFile (fixture.presetFile (2), test::hugeFileSize));
+    fixture.start ();
+    EXPECT_FALSE (fifo.wasReleased ()) << "the list's pass waited on the FIFO";
+
+    const auto& slots = fixture.list->getSlotList ();
+    ASSERT_NE (slots.findExistingEntry (2), nullptr);
+    ASSERT_NE (slots.findExistingEntry (3), nullptr);
+    EXPECT_EQ (slots.findExistingEntry (2)->presetName, "");
+    EXPECT_EQ (slots.findExistingEntry (3)->presetName, "");
+    ASSERT_EQ (getName (fixture.getEdit ()), "One");
+
+    for (const int slot : { 2, 3 })
+    {
+        SCOPED_TRACE (slot);
+        fixture.boxes.clear ();
+        fixture.click (slot - 1);
+        ASSERT_EQ (fixture.boxes.size (), 1u);
+        EXPECT_EQ (fixture.boxes[0].options.getTitle (), "Load Failed");
+        EXPECT_TRUE (fixture.boxes[0].options.getMessage ().contains (fixture.presetFile (slot).getFullPathName ()));
+        EXPECT_EQ (getName (fixture.getEdit ()), "One");
+        EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (1).getFullPathName ());
+
+        fixture.boxes.clear ();
+        fixture.choose (slot - 1, "Copy");
+        ASSERT_EQ (fixture.boxes.size (), 1u);
+        EXPECT_EQ (fixture.boxes[0].options.getTitle (), "Copy Failed");
+        EXPECT_FALSE (PresetListFixture::findItem (fixture.list->createSlotMenu (0), "Paste")->isEnabled) << "nothing was copied";
+    }
+    EXPECT_FALSE (fifo.wasReleased ());
+    EXPECT_EQ (fixture.presetFile (2).getSize (), test::hugeFileSize);
+}
+#endif
