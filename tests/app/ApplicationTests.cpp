@@ -5,6 +5,7 @@
 #include "app/GuiProperties.h"
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/validator/ValidatorProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "gui/main/MainComponent.h"
 
@@ -82,6 +83,62 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
     EXPECT_EQ (gui->getStringAttribute ("paneSizes"), "140,170,480");
     EXPECT_NE (gui->getStringAttribute ("position"), "-1,-1") << "the centred position is stored";
+}
+
+// A first start leaves the card folder at the preferences folder, where the program writes its
+// log and settings: those writes are no change of the card. Left idle, the folder is scanned and
+// validated once, however often the change check looks at it afterwards.
+TEST (VeltraneApplication, IdleOnTheDefaultFolderScansAndValidatesOnce)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    const auto preferences = preferencesFolderIn (configHome.get ());
+
+    test::RunningApplication app;
+    auto runtimeRoot = app->getRootTree ().getChildWithName ("RuntimeRoot");
+    DirectoryDataProperties directoryData (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::on);
+    ASSERT_EQ (directoryData.getRootFolder (), preferences.getFullPathName ());
+    ValidatorProperties validator (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::on);
+
+    // counted through the status changes, the one already under way included
+    int scansStarted = directoryData.getStatus () == DirectoryDataProperties::scanning ? 1 : 0;
+    int scansDone = 0, validationsStarted = validator.getScanStatus () == ValidatorProperties::scanningStatus ? 1 : 0, validationsDone = 0;
+    directoryData.onStatusChange = [&] (DirectoryDataProperties::ScanStatus status)
+    {
+        scansStarted += status == DirectoryDataProperties::scanning ? 1 : 0;
+        scansDone += status == DirectoryDataProperties::done ? 1 : 0;
+    };
+    validator.onScanStatusChange = [&] (juce::String status)
+    {
+        validationsStarted += status == ValidatorProperties::scanningStatus ? 1 : 0;
+        validationsDone += status == ValidatorProperties::idleStatus ? 1 : 0;
+    };
+
+    // the scan, the validation after it, its line in the log and the settings written
+    const auto log = preferences.getChildFile ("DebugLog");
+    ASSERT_TRUE (test::runMessageLoopUntil ([&]
+    {
+        return scansDone >= 1 && validationsDone >= 1 && validator.getScanStatus () == ValidatorProperties::idleStatus
+               && log.loadFileAsString ().contains ("validated") && preferences.getChildFile ("app.properties").existsAsFile ();
+    }, 30000));
+    const auto scansSoFar = scansStarted, validationsSoFar = validationsStarted;
+
+    // several change checks of the folder with the log and settings written since the scan
+    const auto& scanner = app->getDirectoryValueTree ();
+    const auto checksBefore = scanner.getNumChecksDone ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scanner.getNumChecksDone () >= checksBefore + 6; }, 30000));
+
+    EXPECT_EQ (scansStarted, 1);
+    EXPECT_EQ (scansStarted, scansSoFar);
+    EXPECT_EQ (validationsStarted, validationsSoFar);
+    EXPECT_EQ (scansDone, 1);
+
+    // the card's own files still count: a new preset file is noticed and scanned
+    ASSERT_TRUE (preferences.getChildFile ("prst001.yml").replaceWithText ("Preset 1 :"));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return scansDone >= 2; }, 30000));
+
+    app->systemRequestedQuit ();
+    ASSERT_TRUE (app.waitForQuit ());
 }
 
 TEST (VeltraneApplication, SavedWindowPlaceAndLimitsAreUsed)

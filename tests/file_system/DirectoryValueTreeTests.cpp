@@ -503,3 +503,51 @@ TEST_F (DirectoryValueTreeTest, DestroyingTheScannerMidScanLeavesNothingBehind)
     ASSERT_TRUE (directoryData.isValid ());
     EXPECT_TRUE (directoryData.getChildWithName ("Folder").isValid ());
 }
+
+// The program's own files in its own folder (log, settings and the temporary files they are
+// written through) are listed, but their changes request no scan; the same names in any other
+// folder, and every other file of that folder, still count.
+TEST_F (DirectoryValueTreeTest, OwnFilesOfTheProgramAreNoChangeOfTheCard)
+{
+    const juce::StringArray patterns { "DebugLog", "app.properties", ".app_temp*.properties", "app.properties*.bad" };
+    const auto own = temp / "prefs";
+    const auto other = temp / "card";
+    for (const auto& folder : { own, other })
+    {
+        touch (folder / "DebugLog");
+        touch (folder / "app.properties");
+    }
+
+    start ();
+    scanner->setOwnFiles (own, patterns);
+    scan (own);
+    ASSERT_TRUE (waitForScansDone (1));
+    EXPECT_EQ (childNames (liveRoot ()).joinIntoString (" "), "app.properties DebugLog") << "still listed";
+
+    struct Step
+    {
+        const char* name;
+        bool append;   // else create
+    };
+    const Step steps[] = { { "DebugLog", true }, { "app.properties", true }, { ".app_temp1f2e.properties", false },
+                           { "app.properties (2).bad", false } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto file = own / step.name;
+        ASSERT_TRUE (step.append ? file.appendText ("more") : file.replaceWithText ("x"));
+        const auto checks = scanner->getNumChecksDone ();
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scanner->getNumChecksDone () >= checks + 3; }, scanTimeoutMs));
+        EXPECT_EQ (scansStarted (), 1);
+    }
+
+    // any other file of that folder is a change
+    touch (own / "kick.wav");
+    EXPECT_TRUE (waitForScansDone (2));
+
+    // and in another folder the same names are card files like any other
+    scan (other);
+    ASSERT_TRUE (waitForScansDone (3));
+    ASSERT_TRUE ((other / "DebugLog").appendText ("more"));
+    EXPECT_TRUE (waitForScansDone (4));
+}
