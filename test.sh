@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the plain build, then AddressSanitizer with
-# UndefinedBehaviorSanitizer, then ThreadSanitizer on the threaded tests, then the fuzz targets
+# UndefinedBehaviorSanitizer, then ThreadSanitizer on the whole suite, then the fuzz targets
 # for a short, fixed number of runs. GUI tests run under xvfb-run.
 #
 #   ./test.sh            all of it
@@ -15,9 +15,6 @@ jobs=$(nproc 2>/dev/null || echo 4)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/.ccache}
 export CCACHE_BASEDIR=$PWD
 export CTEST_OUTPUT_ON_FAILURE=1
-
-# Test suites that the ThreadSanitizer build runs (a ctest regular expression).
-tsan_tests='LambdaThread|WatchdogTimer|ThreadedLogger|ValueTreeFile|DirectoryValueTree|Assimil8orValidator|AudioPlayerConcurrency|SampleManager|ParameterPresetsSingleton|VeltraneApplicationOnA|PresetListComponent|PresetSlotOperations|FileViewComponent|FileViewScannedCard|PresetFileConcurrency'
 
 run_under_display() {
     if [ -n "${DISPLAY:-}" ] && [ "${VELTRANE_USE_XVFB:-1}" = 0 ]; then
@@ -46,10 +43,12 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     run_under_display ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
+# Every test runs under ThreadSanitizer, so none that starts a thread can be left out by a list
+# that has not kept up; the whole suite takes well under a minute here.
 echo "=== ThreadSanitizer ==="
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=thread
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
-    run_under_display ctest --test-dir build/tsan -j "$jobs" --output-on-failure -R "$tsan_tests"
+    run_under_display ctest --test-dir build/tsan -j "$jobs" --output-on-failure
 
 echo "=== fuzz targets ==="
 build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 
 namespace test
@@ -25,6 +27,14 @@ namespace test
     inline void runMessageLoopFor (int ms)
     {
         juce::MessageManager::getInstance ()->runDispatchLoopUntil (ms);
+    }
+
+    // Pumps the message loop until every call posted to it before this one has been handled.
+    inline bool runPostedCalls (int timeoutMs = 5000)
+    {
+        auto handled = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([handled] { *handled = true; });
+        return runMessageLoopUntil ([handled] { return handled->load (); }, timeoutMs);
     }
 
     // Writes a text file, making its folder first.

@@ -131,9 +131,14 @@ TEST (VeltraneProgram, StartQuitRestart)
     const auto logSizeBefore = logFile.getSize ();
     {
         ProgramProcess process (program, configHome.get ());
-        ASSERT_TRUE (waitFor ([&] { return logFile.getSize () > logSizeBefore || ! process.isRunning (); }, startTimeoutMs));
+        // started and settled: the first validation pass of this run has been logged
+        const auto validatedThisRun = [&]
+        {
+            const auto text = logFile.loadFileAsString ();
+            return text.length () > logSizeBefore && text.substring ((int) logSizeBefore).contains ("validated");
+        };
+        ASSERT_TRUE (waitFor ([&] { return validatedThisRun () || ! process.isRunning (); }, startTimeoutMs));
         ASSERT_TRUE (process.isRunning ());
-        juce::Thread::sleep (1500);
         EXPECT_EQ (process.interruptAndWait (startTimeoutMs), 0);
     }
 

@@ -218,7 +218,9 @@ TEST (VeltraneApplication, QuitWithAnEditedPresetAsksFirst)
     // the first scan and the preset list's first load settle before the edit
     DirectoryDataProperties directoryData (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 10000));
-    test::runMessageLoopFor (500);
+    AppProperties appProperties;
+    appProperties.wrap (app->getRootTree ().getChildWithName ("PersistentRoot"), WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! appProperties.getMruList ().isEmpty (); }, 10000)) << "the first load has landed";
 
     PresetManagerProperties presetManager (runtimeRoot, WrapMode::existingOnly);
     PresetProperties edit;

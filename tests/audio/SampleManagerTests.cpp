@@ -290,6 +290,7 @@ TEST (SampleManager, APostedReloadAfterDestructionDoesNothing)
         trees.fireRootScanComplete ();
     }
     // the posted reload finds the cache gone and does nothing
-    test::runMessageLoopFor (50);
-    SUCCEED ();
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_EQ (SampleProperties (trees.getSampleTree (0, 0), WrapMode::existingOnly, ChangeCallbacks::off).getStatus (),
+               SampleStatus::uninitialized);
 }

@@ -257,8 +257,13 @@ TEST (MainComponent, ProgressArrivingAfterTheWindowIsGoneIsDropped)
 {
     StartedTrees trees;
     auto main = std::make_unique<MainComponent> (trees.getRoot ());
+    // while the window exists, progress reaches the status bar through a posted call
+    trees.validator.setProgressUpdate ("shown");
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->getBottomBar ().getStatusText () == "shown"; }));
+
     trees.validator.setProgressUpdate ("late");
     main.reset ();
-    test::runMessageLoopFor (100);
-    SUCCEED ();
+    // the call posted for "late" finds the bar gone and is dropped
+    EXPECT_TRUE (test::runPostedCalls ());
+    EXPECT_EQ (trees.validator.getProgressUpdate (), "late");
 }

@@ -54,16 +54,18 @@ TEST (LambdaThread, ResidentWorkerDoesOnePieceOfWorkPerNotification)
 TEST (LambdaThread, StopWaitsForASlowBodyInsteadOfKillingIt)
 {
     std::atomic<bool> finished { false };
+    juce::WaitableEvent started;
     {
         LambdaThread thread ("Slow", 10);
         thread.onThreadLoop = [&]
         {
+            started.signal ();
             juce::Thread::sleep (200); // does not look at threadShouldExit for a while
             finished = true;
             return false;
         };
         thread.startThread ();
-        juce::Thread::sleep (20);
+        ASSERT_TRUE (started.wait (5000));
     }
     EXPECT_TRUE (finished.load ());
 }

@@ -245,16 +245,21 @@ TEST_F (Assimil8orValidatorTest, ProgressIsThrottled)
 // published afterwards.
 TEST_F (Assimil8orValidatorTest, StopMidPass)
 {
-    validator.onBeforeItem = [] (const juce::String&) { juce::Thread::sleep (60); };
+    std::atomic<int> itemsStarted { 0 };
+    validator.onBeforeItem = [&itemsStarted] (const juce::String&)
+    {
+        ++itemsStarted;
+        juce::Thread::sleep (60);
+    };
     validator.init (root);
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return itemsStarted.load () > 0; })) << "the pass has started";
 
     const auto start = juce::Time::getMillisecondCounter ();
     validator.stop ();
     EXPECT_LT (juce::Time::getMillisecondCounter () - start, 2000u);
     validator.stop (); // again: nothing happens
 
-    test::runMessageLoopFor (100);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_TRUE (publishedLists.empty ());
     EXPECT_EQ (getScanStatus (), "scanning");
 }
