@@ -140,3 +140,26 @@ TEST (DirectoryDataProperties, FolderAndFileTreesHoldTheirPropertiesInOrder)
     FileProperties missing (parent, WrapMode::existingOnly);
     EXPECT_FALSE (missing.isValid ());
 }
+
+// What a pass over one folder takes to its thread: the folder's own entries with their
+// properties, nothing of the folders below.
+TEST (FolderProperties, CopyOfTheOwnEntriesLeavesTheSubfoldersContentsOut)
+{
+    auto root = FolderProperties::create ("/card", 1, 2);
+    auto sub = FolderProperties::create ("/card/sub", 3, 4);
+    for (int index = 0; index < 100; ++index)
+        sub.appendChild (FileProperties::create ("/card/sub/" + juce::String (index) + ".wav", 3, 5, 6), nullptr);
+    root.appendChild (sub, nullptr);
+    root.appendChild (FileProperties::create ("/card/prst001.yml", 2, 7, 8), nullptr);
+
+    const auto copy = FolderProperties::copyOwnEntries (root);
+    ASSERT_EQ (copy.getNumChildren (), 2);
+    EXPECT_TRUE (copy.getChild (0).isEquivalentTo (FolderProperties::create ("/card/sub", 3, 4)));
+    EXPECT_TRUE (copy.getChild (1).isEquivalentTo (root.getChild (1)));
+    auto expectedTop = root.createCopy ();
+    expectedTop.removeAllChildren (nullptr);
+    auto copiedTop = copy.createCopy ();
+    copiedTop.removeAllChildren (nullptr);
+    EXPECT_TRUE (copiedTop.isEquivalentTo (expectedTop)) << "the folder's own properties come along";
+    EXPECT_NE (copy.getChild (1), root.getChild (1)) << "a copy, not the live entry";
+}

@@ -29,9 +29,9 @@ public:
     // The lines of a setup file's text, split at LF, CR or CR LF.
     static juce::StringArray splitLines (const juce::String& text);
 
-    // Reads the whole file and splits it into lines. A file that is missing, is a folder, cannot
-    // be read or is far too large for a setup gives a failed result (with a message naming the
-    // file) and no lines.
+    // Reads the whole file and splits it into lines. A file that is missing, is a folder or
+    // anything else but a regular file (a FIFO is never waited on), cannot be read or is far too
+    // large for a setup gives a failed result (with a message naming the file) and no lines.
     [[nodiscard]] static juce::Result readLines (const juce::File& file, juce::StringArray& lines);
 
     static constexpr juce::int64 maximumFileSize = 1 << 20;

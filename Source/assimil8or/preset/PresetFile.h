@@ -49,10 +49,11 @@ public:
     // Far more than the largest preset file (980 lines).
     static constexpr juce::int64 maximumFileSize = 1 << 20;
 
-    // Reads a preset file's lines (UTF-8, else Windows-1252; LF, CR or CR LF). A file that is
-    // missing, is a folder, cannot be read or is larger than maximumFileSize gives a failed
-    // result, whose message names the file, and no lines; parsing no lines gives the default
-    // preset.
+    // Reads a preset file's lines (UTF-8, else Windows-1252; LF, CR or CR LF): the one read of
+    // preset files, safe on any thread. A file that is missing, is a folder or anything else but
+    // a regular file (a FIFO is never waited on), cannot be read or is larger than
+    // maximumFileSize gives a failed result, whose message names the file, and no lines;
+    // parsing no lines gives the default preset.
     [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
 
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
