@@ -28,7 +28,7 @@ TEST (AudioPlayerDevice, AnyStoredSetUpOpensTheDeviceOrFailsQuietly)
     for (const auto& stored : storedSetups)
     {
         AudioPlayerRig rig (AudioPlayer::AudioDevice::open, stored);
-        test::runMessageLoopFor (50);
+        ASSERT_TRUE (test::runPostedCalls ()) << "what opening the device posted has landed";
 
         // "AudioSettings" exists (created when missing) and holds either what was stored or a
         // set-up the device manager wrote
@@ -51,7 +51,7 @@ TEST (AudioPlayerDevice, AChangedSetUpLandsInTheSettingsFile)
     AudioPlayerRig rig (AudioPlayer::AudioDevice::open);
     ValueTreeFile valueTreeFile;
     valueTreeFile.init (rig.persistentRoot.getValueTree (), settingsFile);
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ()) << "what opening the device posted has landed";
     const auto before = getStoredSetup (rig);
 
     // what the dialog does when the user picks a set-up
@@ -77,7 +77,7 @@ TEST (AudioPlayerDevice, AChangedSetUpLandsInTheSettingsFile)
     // and a new start opens from it without complaint
     rig.player.shutdownAudio ();
     AudioPlayerRig restarted (AudioPlayer::AudioDevice::open, audioSettings->getStringAttribute ("audioDeviceConfig"));
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_TRUE (getStoredSetup (restarted).contains ("<DEVICESETUP"));
 }
 
