@@ -227,6 +227,18 @@ TEST (RenameDialogContent, InADialogWindowOkAndCancelCloseIt)
         // the name field takes the focus once the dialog is painted
         ASSERT_TRUE (test::runMessageLoopUntil ([contentPointer] { return contentPointer->getNameField ().hasKeyboardFocus (true); }, 2000));
 
+        // a picture for people, when asked for
+        if (const auto pictures = juce::SystemStats::getEnvironmentVariable ("VELTRANE_SCREENSHOT_DIR", {}); pictures.isNotEmpty () && rename)
+        {
+            contentPointer->getNameField ().setText ("Kick?", true);
+            test::runMessageLoopFor (20);
+            const auto image = window->createComponentSnapshot (window->getLocalBounds ());
+            juce::File file (juce::File (pictures).getChildFile ("rename-dialog.png"));
+            file.deleteFile ();
+            juce::FileOutputStream stream (file);
+            EXPECT_TRUE (juce::PNGImageFormat ().writeImageToStream (image, stream));
+        }
+
         if (rename)
         {
             contentPointer->getNameField ().setText ("Kick", true);
