@@ -1,5 +1,7 @@
 #include "RuntimeRootProperties.h"
 
+#include "utility/PropertyTableMacros.h"
+
 RuntimeRootProperties::RuntimeRootProperties ()
     : ValueTreeWrapper (RuntimeRootTypeId)
 {
@@ -44,9 +46,7 @@ void RuntimeRootProperties::initValueTree (juce::ValueTree& tree)
     tree.setProperty (LayoutPropertyId, "unknown", nullptr);
     tree.setProperty (QuitStatePropertyId, static_cast<int> (QuitState::idle), nullptr);
     // Fire each trigger once, so the property exists. "preferredQuitState" is left absent.
-#define VELTRANE_FIRE_TRIGGER(name, text) tree.setProperty (name##PropertyId, ! static_cast<bool> (tree[name##PropertyId]), nullptr);
-    VELTRANE_RUNTIME_ROOT_TRIGGERS (VELTRANE_FIRE_TRIGGER)
-#undef VELTRANE_FIRE_TRIGGER
+    VELTRANE_RUNTIME_ROOT_TRIGGERS (VELTRANE_FIRE_TRIGGER_IN_TREE)
 }
 
 void RuntimeRootProperties::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -55,15 +55,7 @@ void RuntimeRootProperties::valueTreePropertyChanged (juce::ValueTree& tree, con
     if (tree != data)
         return;
 
-#define VELTRANE_CALL_TRIGGER_CALLBACK(name, text)   \
-    if (property == name##PropertyId)                   \
-    {                                                   \
-        if (on##name##Change != nullptr)                \
-            on##name##Change ();                        \
-        return;                                         \
-    }
-    VELTRANE_RUNTIME_ROOT_TRIGGERS (VELTRANE_CALL_TRIGGER_CALLBACK)
-#undef VELTRANE_CALL_TRIGGER_CALLBACK
+    VELTRANE_RUNTIME_ROOT_TRIGGERS (VELTRANE_DISPATCH_TRIGGER)
 
     if (property == LayoutPropertyId)
     {

@@ -100,6 +100,42 @@ bool CardGenerator::writeSystemFiles (const juce::File& folder)
         && writeText (folder.getChildFile ("lastpreset.yml"), "# Last Preset");
 }
 
+bool CardGenerator::generateFaultyCard (const juce::File& root)
+{
+    using Card = FaultyCard;
+    if (! root.createDirectory ())
+        return false;
+
+    const WavFormat good { 16, 1, 48000, false, 4800 };
+    auto ok = writeWav (root.getChildFile (Card::goodSample), good)
+           && writePreset (root, 3, "Good", { Card::goodSample })
+           && writeMidiSetup (root, 1)
+           && writeSystemFiles (root);
+
+    // a RIFF header and a chunk of padding, without the format chunk that every reader needs
+    juce::MemoryOutputStream shortWav;
+    shortWav.write ("RIFF", 4);
+    shortWav.writeInt (292);
+    shortWav.write ("WAVEJUNK", 8);
+    shortWav.writeInt (280);
+    shortWav.writeRepeatedByte (0, 280);
+    jassert (shortWav.getDataSize () == 300);
+    ok = root.getChildFile (Card::shortWav).replaceWithData (shortWav.getData (), shortWav.getDataSize ()) && ok;
+
+    ok = writeWav (root.getChildFile (Card::floatWav), { 32, 2, 48000, true, 4800 }) && ok;
+    ok = writeWav (root.getChildFile (Card::longName), good) && ok;
+   #if ! JUCE_WINDOWS
+    ok = writeWav (root.getChildFile (Card::questionMarkName), good) && ok;
+   #endif
+
+    ok = writeText (root.getChildFile (Card::presetZero), makePresetText (0, "Zero", { Card::goodSample })) && ok;
+    ok = writeText (root.getChildFile (Card::upperCasePreset), makePresetText (2, "Upper", { Card::goodSample })) && ok;
+    ok = writePreset (root, 1, "Missing", { Card::missingSample, Card::outsideSample }) && ok;
+
+    ok = writeWav (root.getChildFile (Card::longFolder).getChildFile (Card::sampleInLongFolder), good) && ok;
+    return ok;
+}
+
 CardGenerator::Summary CardGenerator::generate (const juce::File& root, const Layout& layout)
 {
     Summary summary;

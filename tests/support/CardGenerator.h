@@ -54,4 +54,28 @@ public:
 
     // folderprefs.yml, lastfolder.yml and lastpreset.yml.
     static bool writeSystemFiles (const juce::File& folder);
+
+    // The entries of the faulty card, each breaking one of the device's rules.
+    struct FaultyCard
+    {
+        static inline const juce::String goodSample { "kick.wav" };              // 16-bit mono, named by the good presets
+        static inline const juce::String goodPreset { "prst003.yml" };
+        static inline const juce::String shortWav { "short.wav" };               // 300 bytes that no audio format reads
+        static inline const juce::String floatWav { "float.wav" };               // 32-bit floating point, stereo
+        static inline const juce::String longName { "This Is A Very Long Sample Name For The Assimil8or Card.wav" };
+        static inline const juce::String questionMarkName { "what?.wav" };
+        static inline const juce::String presetZero { "prst000.yml" };           // number out of range
+        static inline const juce::String upperCasePreset { "PRST002.yml" };      // prefix not in lower case
+        static inline const juce::String missingSamplesPreset { "prst001.yml" }; // names the next two
+        static inline const juce::String missingSample { "missing.wav" };
+        static inline const juce::String outsideSample { "../outside.wav" };
+        static inline const juce::String longFolder { "A Folder Name Longer Than Thirty One Characters" };
+        static inline const juce::String sampleInLongFolder { "snare.wav" };
+    };
+
+    // Fills 'root' (created when missing) with the faulty card: the entries of FaultyCard in the
+    // root folder ("snare.wav" inside the long folder; nothing is written outside the root),
+    // with "midi1.yml" and the system files. A name the file system refuses ("?" on Windows) is
+    // left out. True when every other entry was written.
+    static bool generateFaultyCard (const juce::File& root);
 };
