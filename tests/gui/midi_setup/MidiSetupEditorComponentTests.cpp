@@ -550,3 +550,18 @@ TEST (MidiSetupEditorComponent, MouseReachesTheHandlers)
     EXPECT_TRUE (test::runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance ()->getNumModalComponents () == 0; }));
     holder.removeChildComponent (&editor);
 }
+
+TEST (MidiSetupEditorComponent, MenuOutlivingItsEditorDoesNothing)
+{
+    test::MidiSetupEditors rig;
+    rig.setup (1)->setBasicChannel (4, false);
+    const auto parameterMenu = rig.editor (1).createParameterMenu (P::BasicChannelPropertyId);
+    const auto toolsMenu = rig.editor (1).createToolsMenu ();
+    rig.editors[1].reset ();
+
+    EXPECT_TRUE (test::runMenuEntry (parameterMenu, { "Clone", "To All" }));
+    EXPECT_TRUE (test::runMenuEntry (parameterMenu, { "Default" }));
+    EXPECT_TRUE (test::runMenuEntry (toolsMenu, { "Revert" }));
+    EXPECT_EQ (rig.setup (1)->getBasicChannel (), 4);
+    EXPECT_EQ (rig.setup (0)->getBasicChannel (), 0);
+}
