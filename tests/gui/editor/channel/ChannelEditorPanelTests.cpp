@@ -4,6 +4,7 @@
 #include "gui/editor/EditorViewTestHelpers.h"
 #include "gui/widgets/WidgetTestHelpers.h"
 
+#include "audio/AudioFixtures.h"
 #include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PropertyChangeRecorder.h"
 
@@ -356,6 +357,31 @@ TEST (ChannelEditorPanel, ShowingThePanelOrChangingTheZoneTabStopsTheAudition)
     EXPECT_EQ (rig.audioPlayer.getPlayState (), AudioPlayerProperties::PlayState::stop);
 }
 
+TEST (ChannelEditorPanel, LoadsASampleIntoTheZoneOfTheCurrentTab)
+{
+    ChannelEditorRig rig ({ "Preset 1 :", "  Channel 2 :", "    Zone 1 :", "      Sample : first.wav" }, 1);
+    const auto file = rig.trees.folder.get ().getChildFile ("hit.wav");
+    ASSERT_TRUE (test::writeAudioFile (file, test::AudioKind::wav, test::constantChannels ({ 0.5f }, 1000)));
+
+    rig.editor.getZoneTabs ().setCurrentTabIndex (1);
+    rig.editor.loadSampleIntoCurrentZone (file.getFullPathName ());
+    EXPECT_EQ (ZoneProperties (rig.trees.getZoneTree (1, 1), WrapMode::existingOnly).getSample (), "hit.wav");
+    EXPECT_EQ (ZoneProperties (rig.trees.getZoneTree (1, 0), WrapMode::existingOnly).getSample (), "first.wav");
+}
+
+TEST (ChannelEditorPanel, AnUnboundPanelLeavesTheSharedTreesAlone)
+{
+    test::PropertyChangeRecorder recorder (ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ().getValueTree ());
+    {
+        ChannelEditor unbound;
+        unbound.setSize (800, 400);
+        EXPECT_FALSE (unbound.findChildWithID ("stereoRightOverlay")->isVisible ());
+        auto* pitch = dynamic_cast<CustomTextEditorDouble*> (unbound.findChildWithID ("pitchTextEditor"));
+        pitch->onDragCallback (DragSpeed::fast, +1);
+    }
+    EXPECT_TRUE (recorder.changes.empty ());
+}
+
 TEST (ChannelEditorPanel, PaintsTheBoxBehindTheTopVoltage)
 {
     ChannelEditorRig rig;
@@ -372,8 +398,17 @@ TEST (ChannelEditorPanel, PictureOfAChannelOnALoadedPreset)
                             "    PMIndex : 0.35", "    Attack : 12.5", "    Release : 40", "    AttackMod : 3C 0.5", "    Bits : 12.0",
                             "    Aliasing : 30", "    Reverse : 1", "    Pan : -0.25", "    MixLevel : -6.0", "    PlayMode : 1",
                             "    LoopMode : 1", "    XfadeGroup : A", "    ZonesCV : 4A", "    ZonesRT : 1", "    Zone 1 :",
-                            "      Sample : kick.wav", "      MinVoltage : 1.5", "    Zone 2 :", "      Sample : snare.wav",
+                            "      Sample : kick.wav", "      MinVoltage : 1.5", "      SampleStart : 1000",
+                            "      SampleEnd : 18000", "      LoopStart : 4000", "      LoopLength : 9000", "    Zone 2 :", "      Sample : snare.wav",
                             "      MinVoltage : -5.0" });
+    // zone 1's sample as the sample cache publishes it once loaded
+    auto buffer = test::makeDecayingSine (1, 20000, 700.0);
+    SampleProperties sample (rig.trees.getSampleTree (0, 0), WrapMode::existingOnly, ChangeCallbacks::off);
+    sample.setNumChannels (1);
+    sample.setLengthInSamples (buffer.getNumSamples ());
+    sample.setAudioBufferPtr (&buffer);
+    sample.setStatus (SampleStatus::loaded);
+
     juce::Component background;
     background.setSize (800, 400);
     struct Backdrop : juce::Component
