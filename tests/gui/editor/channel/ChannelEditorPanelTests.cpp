@@ -347,9 +347,21 @@ TEST (ChannelEditorPanel, ShowingThePanelOrChangingTheZoneTabStopsTheAudition)
     rig.editor.setVisible (true);
     EXPECT_EQ (rig.audioPlayer.getPlayState (), AudioPlayerProperties::PlayState::stop);
 
+    // the waveform follows the zone tab: zone 1's sample is loaded, zone 3 has none
+    auto buffer = test::makeDecayingSine (1, 1000, 100.0);
+    SampleProperties sample (rig.trees.getSampleTree (0, 0), WrapMode::existingOnly, ChangeCallbacks::off);
+    sample.setLengthInSamples (buffer.getNumSamples ());
+    sample.setAudioBufferPtr (&buffer);
+    sample.setStatus (SampleStatus::loaded);
+    auto& waveform = rig.widget<WaveformDisplay> ("waveformDisplay");
+    EXPECT_TRUE (waveform.isSampleShown ());
+
     rig.audioPlayer.setPlayState (AudioPlayerProperties::PlayState::play, false);
     rig.editor.getZoneTabs ().setCurrentTabIndex (2);
     EXPECT_EQ (rig.audioPlayer.getPlayState (), AudioPlayerProperties::PlayState::stop);
+    EXPECT_FALSE (waveform.isSampleShown ());
+    rig.editor.getZoneTabs ().setCurrentTabIndex (0);
+    EXPECT_TRUE (waveform.isSampleShown ());
 
     // a visible panel bound again stops it as well
     rig.audioPlayer.setPlayState (AudioPlayerProperties::PlayState::play, false);
