@@ -17,7 +17,7 @@ export CCACHE_BASEDIR=$PWD
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # Test suites that the ThreadSanitizer build runs (a ctest regular expression).
-tsan_tests='LambdaThread|WatchdogTimer|ThreadedLogger|ValueTreeFile|DirectoryValueTree|Assimil8orValidator|AudioPlayerConcurrency|SampleManager|ParameterPresetsSingleton|VeltraneApplicationOnA|PresetListComponent|PresetSlotOperations|FileViewComponent|FileViewScannedCard|PresetFileConcurrency'
+tsan_tests='LambdaThread|WatchdogTimer|ThreadedLogger|ValueTreeFile|DirectoryValueTree|Assimil8orValidator|AudioPlayerConcurrency|SampleManager|ParameterPresetsSingleton|VeltraneApplicationOnA|PresetListComponent|PresetSlotOperations|FileViewComponent|FileViewScannedCard|PresetFileConcurrency|FileSelectLabel'
 
 run_under_display() {
     if [ -n "${DISPLAY:-}" ] && [ "${VELTRANE_USE_XVFB:-1}" = 0 ]; then

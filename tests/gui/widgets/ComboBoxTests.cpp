@@ -44,6 +44,23 @@ TEST (CustomComboBox, EverySecondWheelEventSteps)
     EXPECT_EQ (steps, (Steps { { DragSpeed::slow, -1 } }));
 }
 
+TEST (CustomComboBox, EachNotchOverTheTextIsOneStep)
+{
+    // a wheel notch over the box's text reaches the box twice: from the label itself, which passes
+    // it to its parent, and from the box listening to its label
+    CvInputChannelComboBox box;
+    box.setBounds (0, 0, 100, 24);
+    box.setSelectedItemText ("1A");
+    Steps steps;
+    box.onDragCallback = [&] (DragSpeed speed, int direction) { steps.emplace_back (speed, direction); };
+    test::DesktopHost host (box);
+    host.wheel ({ 30, 12 }, test::wheel (0.5f));
+    host.wheel ({ 30, 12 }, test::wheel (-0.5f));
+    host.wheel ({ 30, 12 }, test::wheel (-0.5f));
+    EXPECT_EQ (steps, (Steps { { DragSpeed::slow, 1 }, { DragSpeed::slow, -1 }, { DragSpeed::slow, -1 } }));
+    EXPECT_EQ (box.getSelectedItemText (), "1A") << "what a step selects is the owner's choice";
+}
+
 TEST (CustomComboBox, RightClickAndCtrlDragNeverOpenTheList)
 {
     juce::Component window;
