@@ -159,6 +159,8 @@ TEST (ChannelEditorParameters, TheTableHoldsTheFortyParametersInBuildingOrderWit
                 EXPECT_EQ (cvInput.getNumItems (), 28);
                 EXPECT_EQ (amount.getMinValueCallback (), -1.0);
                 EXPECT_EQ (amount.getMaxValueCallback (), 1.0);
+                test::typeText (amount, "a-1x");
+                EXPECT_EQ (amount.getText (), "-1");
                 break;
             }
             case Kind::choiceIndex:
