@@ -229,7 +229,8 @@ void WaveformDisplay::dragSampleStart (juce::int64 position)
 {
     const auto length = sampleProperties.getLengthInSamples ();
     const auto end = ZonePoints::sampleEndOf (zoneProperties, length);
-    const auto value = position > end - 1 ? end - 1 : std::max (position, juce::int64 { 0 });
+    // an end of 0 (or a stored negative point) leaves no room: the start stays at 0
+    const auto value = std::max (position > end - 1 ? end - 1 : position, juce::int64 { 0 });
     zoneProperties.setSampleStart (value == 0 ? -1 : value, true);
 }
 
@@ -248,7 +249,8 @@ void WaveformDisplay::dragLoopStart (juce::int64 position)
 
     const auto length = sampleProperties.getLengthInSamples ();
     const auto limit = editManager->getMaxLoopStart (channelProperties.getId () - 1, zoneProperties.getId () - 1);
-    const auto value = position > limit ? limit : std::max (position, juce::int64 { 0 });
+    // a loop shorter than 4 samples gives a limit below 0: the start stays at 0
+    const auto value = std::max (position > limit ? limit : position, juce::int64 { 0 });
 
     // the loop end as it was, an empty loop length running to the sample's end
     const auto previousLoopEnd = (double) ZonePoints::loopStartOf (zoneProperties) + ZonePoints::loopLengthOf (zoneProperties, length);

@@ -262,3 +262,23 @@ TEST (AREnvelopeLink, SnapAndFieldText)
     EXPECT_EQ (AREnvelopeLink::formatValue (99.0), "99.00");
     EXPECT_EQ (AREnvelopeLink::formatValue (100.0), "100");
 }
+
+// The channel editor's side of the link, as it wires it: a handle drag becomes a snapped value,
+// and the handle jumps to that value.
+TEST (AREnvelopeLink, ADraggedHandleSnapsToTheLinkedValue)
+{
+    Envelope envelope (406, 108); // a drawing 398 wide: 2 pixels per whole second
+    double storedAttack = 2.35;
+    envelope.model.setAttackPercent (AREnvelopeLink::toPercent (storedAttack));
+    envelope.model.onAttackPercentChange = [&] (double percent)
+    {
+        storedAttack = AREnvelopeLink::fromDraggedPercent (percent, storedAttack);
+        envelope.model.setAttackPercent (AREnvelopeLink::toPercent (storedAttack));
+    };
+
+    // from x 4 (2.35 s) 6 pixels right: x 10, 10 / 398 x 198 = 4.97 s, whole 4
+    envelope.drag (AREnvelopeComponent::Handle::attack, 6.0f);
+    EXPECT_EQ (storedAttack, 4.3);
+    EXPECT_EQ (envelope.component.getAttackPoint ().position, 4.3 / 198.0);
+    EXPECT_EQ (AREnvelopeLink::formatValue (storedAttack), "4.30");
+}

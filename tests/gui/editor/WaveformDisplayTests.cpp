@@ -146,6 +146,7 @@ TEST (WaveformDisplay, DragRuleTable)
         { "loop start by its end keeps the end", true, none, none, 100, 300.0, Marker::loopStartMarker, 160.0f, none, none, 200, 200.0 },
         { "loop start by its end keeps an end at the sample's end", true, none, none, 300, -1.0, Marker::loopStartMarker, 80.0f, none, none, 100, 900.0 },
         { "loop start by its end back to the whole sample", true, none, none, 300, -1.0, Marker::loopStartMarker, 0.0f, none, none, none, -1.0 },
+        { "loop start by its end with a loop under 4 samples stays at 0", true, none, none, none, 2.0, Marker::loopStartMarker, 300.0f, none, none, none, 2.0 },
         { "loop end to the sample's end from 0 is empty", false, none, none, none, 200.0, Marker::loopEndMarker, 960.0f, none, none, none, -1.0 },
         { "loop end to the sample's end from 600", false, none, none, 600, 100.0, Marker::loopEndMarker, 960.0f, none, none, 600, 400.0 },
         { "loop end keeps 4 samples of loop", false, none, none, 500, 100.0, Marker::loopEndMarker, 402.0f, none, none, 500, 4.0 },

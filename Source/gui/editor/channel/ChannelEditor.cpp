@@ -8,6 +8,8 @@
 #include "assimil8or/preset/ParameterToolTipData.h"
 #include "gui/editor/AREnvelopeLink.h"
 
+#include <tuple>
+
 namespace
 {
     using Row = ChannelParameterTable::Row;
@@ -249,23 +251,19 @@ std::vector<juce::Component*> ChannelEditor::ParameterWidgets::getComponents () 
 
 ChannelEditor::ChannelEditor ()
 {
-    zonesLabel.setComponentID ("zonesLabel");
-    zonesLabel.setBorderSize ({});
-    zonesLabel.setMinimumHorizontalScale (1.0f);
-    zonesLabel.setJustificationType (juce::Justification::centredLeft);
-    zonesLabel.setFont (zonesLabel.getFont ().withPointHeight (14.0f));
-    zonesLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    zonesLabel.setText ("ZONES", juce::dontSendNotification);
-    addAndMakeVisible (zonesLabel);
-
-    zoneMaxVoltageLabel.setComponentID ("zoneMaxVoltageLabel");
-    zoneMaxVoltageLabel.setBorderSize ({});
-    zoneMaxVoltageLabel.setMinimumHorizontalScale (1.0f);
-    zoneMaxVoltageLabel.setJustificationType (juce::Justification::centredLeft);
-    zoneMaxVoltageLabel.setFont (zoneMaxVoltageLabel.getFont ().withPointHeight (10.0f));
-    zoneMaxVoltageLabel.setColour (juce::Label::textColourId, juce::Colours::white.darker (0.1f));
-    zoneMaxVoltageLabel.setText ("+5.00", juce::dontSendNotification);
-    addAndMakeVisible (zoneMaxVoltageLabel);
+    // the heading of the zone area and the top of zone 1's voltage range above the zone tabs
+    for (const auto& [label, name, text, pointHeight, colour] : { std::tuple { &zonesLabel, "zonesLabel", "ZONES", 14.0f, juce::Colours::white },
+                                                                  std::tuple { &zoneMaxVoltageLabel, "zoneMaxVoltageLabel", "+5.00", 10.0f, juce::Colours::white.darker (0.1f) } })
+    {
+        label->setComponentID (name);
+        label->setBorderSize ({});
+        label->setMinimumHorizontalScale (1.0f);
+        label->setJustificationType (juce::Justification::centredLeft);
+        label->setFont (label->getFont ().withPointHeight (pointHeight));
+        label->setColour (juce::Label::textColourId, colour);
+        label->setText (text, juce::dontSendNotification);
+        addAndMakeVisible (*label);
+    }
 
     setupZoneTabs ();
 

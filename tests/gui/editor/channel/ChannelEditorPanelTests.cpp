@@ -8,6 +8,8 @@
 #include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PropertyChangeRecorder.h"
 
+#include <map>
+
 namespace
 {
     using test::ChannelEditorRig;
@@ -284,15 +286,17 @@ TEST (ChannelEditorPanel, LayoutOfAnEightHundredByFourHundredPanel)
     for (const auto& place : places)
         EXPECT_EQ (rig.editor.findChildWithID (place.name)->getBounds (), place.bounds) << place.name;
 
-    // every child has a place: 36 labels and the widgets of the forty parameters among them
-    auto labels = 0;
+    // every child has a place; among them 36 captions: 11 headings of 20 points, 5 labels of 12
+    // and 20 of 14
+    std::map<int, int> captionsByPointHeight;
     for (auto* child : rig.editor.getChildren ())
     {
         EXPECT_FALSE (child->getBounds ().isEmpty ()) << child->getComponentID ();
-        labels += dynamic_cast<juce::Label*> (child) != nullptr && child->getComponentID () != "zonesLabel"
-                  && child->getComponentID () != "zoneMaxVoltageLabel" ? 1 : 0;
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && child->getComponentID () != "zonesLabel"
+                                                                && child->getComponentID () != "zoneMaxVoltageLabel")
+            ++captionsByPointHeight[juce::roundToInt (label->getFont ().getHeightInPoints ())];
     }
-    EXPECT_EQ (labels, 36);
+    EXPECT_EQ (captionsByPointHeight, (std::map<int, int> { { 12, 5 }, { 14, 20 }, { 20, 11 } }));
     EXPECT_EQ (rig.widget<juce::Label> ("phaseModSourceLabel").getText (), "PHASE MOD");
     EXPECT_EQ (rig.widget<juce::Label> ("lengthEndLabel").getText (), "LENGTH/END");
     EXPECT_FLOAT_EQ (rig.widget<juce::Label> ("pitchLabel").getFont ().getHeightInPoints (), 20.0f);

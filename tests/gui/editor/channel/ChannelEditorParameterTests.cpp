@@ -43,7 +43,7 @@ namespace
     };
 
     // The forty parameters in the order the editor builds them, with their widget kind.
-    const std::vector<std::pair<const char*, Kind>> specifiedParameters {
+    const std::vector<std::pair<const char*, Kind>> expectedParameters {
         { "pitch", Kind::number }, { "pitchCV", Kind::cvPair }, { "linFM", Kind::cvPair }, { "expFM", Kind::cvPair },
         { "level", Kind::number }, { "linAMisExtEnv", Kind::choiceBool }, { "linAM", Kind::cvPair }, { "expAM", Kind::cvPair },
         { "pMSource", Kind::choiceIndex }, { "phaseCV", Kind::cvPair }, { "pMIndex", Kind::number }, { "pMIndexMod", Kind::cvPair },
@@ -127,14 +127,14 @@ TEST (ChannelEditorParameters, TheTableHoldsTheFortyParametersInBuildingOrderWit
     const ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
 
     const auto& rows = ChannelParameterTable::getRows ();
-    ASSERT_EQ (rows.size (), specifiedParameters.size ());
+    ASSERT_EQ (rows.size (), expectedParameters.size ());
     for (size_t i = 0; i < rows.size (); ++i)
     {
         const auto& row = rows[i];
-        const auto name = juce::String (specifiedParameters[i].first);
+        const auto name = juce::String (expectedParameters[i].first);
         SCOPED_TRACE (name);
         EXPECT_EQ (row.property.toString (), name);
-        EXPECT_EQ (row.kind, specifiedParameters[i].second);
+        EXPECT_EQ (row.kind, expectedParameters[i].second);
 
         // every tooltip key is the parameter's name with a capital and exists in "Channel"
         EXPECT_EQ (row.toolTipKey, name.substring (0, 1).toUpperCase () + name.substring (1));
@@ -159,6 +159,8 @@ TEST (ChannelEditorParameters, TheTableHoldsTheFortyParametersInBuildingOrderWit
                 EXPECT_EQ (cvInput.getNumItems (), 28);
                 EXPECT_EQ (amount.getMinValueCallback (), -1.0);
                 EXPECT_EQ (amount.getMaxValueCallback (), 1.0);
+                test::typeText (amount, "a-1x");
+                EXPECT_EQ (amount.getText (), "-1");
                 break;
             }
             case Kind::choiceIndex:
