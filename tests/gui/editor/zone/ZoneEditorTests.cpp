@@ -766,3 +766,34 @@ TEST (ZoneEditor, ClickingARegionSelectsItAndStopsTheAudition)
     EXPECT_EQ (player.getPlayState (), AudioPlayerProperties::PlayState::stop);
     EXPECT_EQ (player.getSamplePointsSelector (), AudioPlayerProperties::SamplePointsSelector::samplePoints);
 }
+
+TEST (ZoneEditor, PictureOfAPanelWithAStereoSample)
+{
+    ZonePanelRig rig;
+    rig.setSample (0, 0, "stereo pad.wav", 2, 48000);
+    rig.setSample (0, 1, "kick.wav", 1, 9000);
+    auto zone = rig.zone (0, 0);
+    zone.setMinVoltage (0.5, false);
+    zone.setLoopStart (12000, false);
+    zone.setLoopLength (2400.25, false);
+    zone.setPitchOffset (-2.5, false);
+
+    // as a zone tab shows it: on the tab's colour, beside the tab bar
+    struct TabContent : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff474747)); }
+    } content;
+    content.setSize (178, 322);
+    auto& panel = rig.bind (0, 0);
+    content.addAndMakeVisible (panel);
+    panel.setBounds (content.getLocalBounds ());
+    panel.setStereoRightMode (false);
+    panel.setSamplePointsSelector (1, false);
+    test::runPostedCalls ();
+
+    EXPECT_TRUE (widget<juce::TextButton> (panel, "Side0").getToggleState ());
+    EXPECT_EQ (widget<juce::Label> (panel, "Sample").getText (), "stereo pad.wav");
+    EXPECT_EQ (loopLengthEditor (panel).getText (), "2400");
+    EXPECT_EQ (widget (panel, "Tools").getBounds (), juce::Rectangle<int> (133, 297, 40, 20));
+    test::saveScreenshotIfAsked (content, "zone-editor.png");
+}
