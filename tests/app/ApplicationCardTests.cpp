@@ -16,6 +16,8 @@
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/FolderProperties.h"
 #include "gui/main/MainComponent.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "gui/widgets/WidgetTestHelpers.h"
 #include "support/CardGenerator.h"
 #include "support/Screenshot.h"
 
@@ -49,23 +51,57 @@ namespace
         EXPECT_LT (juce::Time::getMillisecondCounter () - started, 20000u) << "shutdown waits for no pass to finish";
     }
 
-    CardGenerator::Layout largeCard ()
+    // The user's mouse on the main window: presses and releases sent through the window's peer, as
+    // the window system sends them, so the framework finds the component under the pointer.
+    class WindowMouse
+    {
+    public:
+        explicit WindowMouse (juce::Component& topLevelWindow) : window (topLevelWindow) {}
+
+        // leaves the pointer up and away, while the window still exists
+        void moveAway () { send ({ -1, -1 }, {}); }
+
+        void click (juce::Component& target, juce::Point<int> positionInTarget)
+        {
+            const auto position = window.getLocalPoint (&target, positionInTarget);
+            send (position, {});
+            send (position, juce::ModifierKeys::leftButtonModifier);
+            send (position, {});
+        }
+
+        void click (juce::Component& target) { click (target, target.getLocalBounds ().getCentre ()); }
+
+    private:
+        void send (juce::Point<int> position, juce::ModifierKeys mods)
+        {
+            juce::Desktop::setMousePosition (window.localPointToGlobal (position));
+            window.getPeer ()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat (), mods,
+                                                 juce::MouseInputSource::defaultPressure, 0.0f, time += 1000);
+        }
+
+        juce::Component& window;
+        juce::int64 time { juce::Time::currentTimeMillis () };
+    };
+
+    CardGenerator::Layout cardLayout (int numFolders, int wavsPerFolder, int presetsPerFolder)
     {
         CardGenerator::Layout layout;
-        layout.numFolders = 100;
-        layout.wavsPerFolder = 100;
-        layout.presetsPerFolder = 20;
+        layout.numFolders = numFolders;
+        layout.wavsPerFolder = wavsPerFolder;
+        layout.presetsPerFolder = presetsPerFolder;
         return layout;
+    }
+
+    CardGenerator::Layout largeCard ()
+    {
+        return cardLayout (100, 100, 20);
     }
 }
 
 TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
 {
     test::TempFolder configHome, card;
-    CardGenerator::Layout layout;
-    layout.numFolders = 2;
-    layout.wavsPerFolder = 3;
-    layout.presetsPerFolder = 2;
+    auto layout = cardLayout (2, 3, 2);
     CardGenerator::generate (card.get (), layout);
     CardGenerator::writeWav (card / "kick.wav", { 16, 1, 48000, false, 3000 });
     CardGenerator::writePreset (card.get (), 1, "Lost", { "missing.wav" });
@@ -157,10 +193,7 @@ TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheValidation)
 TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
 {
     test::TempFolder configHome, card;
-    CardGenerator::Layout layout;
-    layout.numFolders = 1;
-    layout.wavsPerFolder = 2;
-    layout.presetsPerFolder = 2;
+    auto layout = cardLayout (1, 2, 2);
     CardGenerator::generate (card.get (), layout);
     ASSERT_TRUE ((card / "midi4.yml").replaceWithText ("# MIDI Setup\r\nmode : 2\r\nassign : 11\r\nvelocitydepth : 90"));
 
@@ -198,5 +231,93 @@ TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
     for (auto number = 1; number <= 9; ++number)
         EXPECT_TRUE ((card / ("midi" + juce::String (number) + ".yml")).existsAsFile ()) << number;
 
+    quitAndShutDown (app);
+}
+
+// The user's road through the preset editor: open the card, enter its preset folder, click a
+// slot, change a zone's level, SAVE; the slot's file then holds the change.
+TEST (VeltraneApplicationOnACard, AnEditedZoneLevelIsSavedIntoTheClickedSlot)
+{
+    test::TempFolder configHome, card;
+    auto layout = cardLayout (1, 4, 3);
+    layout.samplesPerPreset = 2;
+    CardGenerator::generate (card.get (), layout);
+    const auto presetFolder = card / "folder001";
+    const auto slotFile = presetFolder.getChildFile ("prst002.yml");
+    const auto originalText = slotFile.loadFileAsString ();
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
+    ASSERT_NE (main, nullptr);
+    WindowMouse mouse (*app->getMainWindow ());
+    auto& fileView = main->getFileView ();
+    auto& presetList = main->getPresetList ();
+    auto& editor = main->getPresetEditor ();
+
+    // the card's root lists its folder; a click enters it
+    const auto folderRow = [&fileView]
+    {
+        for (auto row = 0; row < fileView.getNumRows (); ++row)
+            if (fileView.getRowText (row).endsWith ("folder001"))
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return folderRow () >= 0; }, 30000));
+    auto& fileList = fileView.getListBox ();
+    mouse.click (fileList, fileList.getRowPosition (folderRow (), true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+
+    // a click on slot 2 opens it
+    auto& slots = presetList.getListBox ();
+    slots.scrollToEnsureRowIsOnscreen (1);
+    mouse.click (slots, slots.getRowPosition (1, true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+    EXPECT_EQ (editor.getNameEditor ().getText (), "Preset2");
+    EXPECT_EQ (editor.getPresetNumberLabel ().getText (), "Preset 2");
+
+    // channel 1, zone 1: its sample is loaded, so its level field takes a new level
+    mouse.click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
+    auto& channelEditor = editor.getChannelEditor (0);
+    auto& zoneEditor = channelEditor.getZoneEditor (0);
+    auto* levelField = dynamic_cast<CustomTextEditorDouble*> (zoneEditor.findChildWithID ("LevelOffset"));
+    ASSERT_NE (levelField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return levelField->isEnabled () && levelField->isShowing (); }, 5000));
+    EXPECT_FALSE (editor.getSaveButton ().isEnabled ());
+    mouse.click (*levelField);
+    levelField->selectAll ();
+    levelField->insertTextAtCaret ("-6.5");
+    test::deliverPostedMessages ();
+    levelField->onReturnKey ();
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editor.getSaveButton ().isEnabled (); }, 2000));
+    EXPECT_TRUE (test::writeScreenshotWhenAsked (editor, "preset-editor.png"));
+    EXPECT_TRUE (test::writeScreenshotWhenAsked (*app->getMainWindow (), "main-window.png"));
+    mouse.click (editor.getSaveButton ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.getSaveButton ().isEnabled (); }, 2000));
+    EXPECT_EQ (test::findAlertWindow (), nullptr);
+
+    // the file on disk holds the change, and only in its zone
+    EXPECT_NE (slotFile.loadFileAsString (), originalText);
+    juce::StringArray lines;
+    ASSERT_TRUE (PresetFile::readLines (slotFile, lines).wasOk ());
+    PresetFile savedFile;
+    savedFile.parse (lines);
+    PresetProperties saved (savedFile.getPresetVT ());
+    EXPECT_EQ (saved.getId (), 2);
+    EXPECT_EQ (saved.getName (), "Preset2");
+    ChannelProperties savedChannel (saved.getChannelVT (0));
+    ZoneProperties savedZone (savedChannel.getZoneVT (0), WrapMode::existingOnly);
+    ZoneProperties savedSecondZone (savedChannel.getZoneVT (1), WrapMode::existingOnly);
+    EXPECT_DOUBLE_EQ (savedZone.getLevelOffset (), -6.5);
+    EXPECT_DOUBLE_EQ (savedSecondZone.getLevelOffset (), 0.0);
+    EXPECT_TRUE (savedZone.getSample ().isNotEmpty ());
+    EXPECT_EQ (savedFile.getParseErrorsVT ().getNumChildren (), 0);
+    EXPECT_FALSE (presetFolder.getChildFile ("prst001.yml").loadFileAsString ().contains ("LevelOffset"));
+
+    // nothing is edited any more: the quit asks nothing
+    mouse.moveAway ();
     quitAndShutDown (app);
 }

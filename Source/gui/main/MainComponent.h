@@ -29,6 +29,8 @@ public:
 
     // Views, for tests.
     Assimil8orEditorComponent& getPresetEditor () noexcept { return assimil8orEditorComponent; }
+    FileViewComponent& getFileView () noexcept { return fileViewComponent; }
+    PresetListComponent& getPresetList () noexcept { return presetListComponent; }
     CurrentFolderComponent& getTopBar () noexcept { return currentFolderComponent; }
     BottomStatusWindow& getBottomBar () noexcept { return bottomStatusWindow; }
     SplitWindowComponent& getInnerSplit () noexcept { return presetListEditorSplitter; }
