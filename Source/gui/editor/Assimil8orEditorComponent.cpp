@@ -759,7 +759,8 @@ void Assimil8orEditorComponent::showData2asCvMenu ()
 // import and export
 
 // Not in place yet: each of the four does nothing. The importers are reached only through the
-// unsaved-edits guard (see createPresetToolsMenu); each opener keeps its chooser in fileChooser.
+// unsaved-edits guard (see createPresetToolsMenu), so they ask nothing themselves; each opener
+// keeps its chooser in fileChooser.
 void Assimil8orEditorComponent::importSettingsAndSamples ()
 {
 }

@@ -86,8 +86,10 @@ public:
     void explodeChannel (int channelIndex, int channelCount);
 
     // Import and export of the edited preset, opened from the preset tools menu: a zip file with
-    // the preset and its samples, or the preset file alone. The importers replace only "edit"
-    // (which keeps its number), so SAVE then writes the import into the loaded slot.
+    // the preset and its samples, or the preset file alone. Each opener shows its file chooser
+    // (kept in fileChooser) at once; the menu runs the unsaved-edits guard before either importer.
+    // The importers replace only "edit" (which keeps its number), so SAVE then writes the import
+    // into the loaded slot. Not in place yet: the four do nothing.
     void importSettingsAndSamples ();
     void importSettingsOnly ();
     void exportSettingsAndSamples ();
