@@ -682,6 +682,17 @@ TEST (ZoneEditor, FileCloneAndRevertStayInsideTheCardFolder)
     EXPECT_EQ (rig.zone (0, 2).getSample (), "");
     EXPECT_EQ (test::listFolder (rig.trees.folder.get ()), "a.wav,b.wav");
 
+    // a file that is not there: a clone leaves the destination as it is, a revert names it again
+    rig.setSample (0, 1, "gone.wav", 1, 0);
+    rig.setSample (0, 2, "kept.wav");
+    choose (second.createParameterMenu (Parameter::sample), { "Clone", "To Zone 3" });
+    EXPECT_EQ (rig.zone (0, 2).getSample (), "kept.wav");
+    rig.uneditedZone (0, 0).setSample ("gone.wav");
+    choose (panel.createParameterMenu (Parameter::sample), { "Revert" });
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "gone.wav");
+    EXPECT_EQ (rig.sample (0, 0).getStatus (), SampleStatus::doesNotExist);
+    EXPECT_EQ (widget<juce::Label> (panel, "Sample").getText (), "gone.wav");
+
     // an unedited zone without a sample: the revert clears it
     rig.uneditedZone (0, 0).setSample ("");
     choose (panel.createParameterMenu (Parameter::sample), { "Revert" });
