@@ -1,5 +1,6 @@
 #include "AudioManager.h"
 
+#include "DecimatingAudioFormatReader.h"
 #include "app/ThreadedLogger.h"
 
 #include <cmath>
@@ -96,6 +97,106 @@ namespace
         return temporary.overwriteTargetFileWithTemporary () ? WriteResult::written : WriteResult::writeFailed;
     }
 
+    // A file stream whose bytes at one offset read as given ones: the framework's WAV and AIFF
+    // readers decode a sample depth that is no whole number of bytes (12 or 20 bits) as if the
+    // samples were packed, but such samples are stored left-justified in whole bytes, so saying
+    // that the depth is the container's makes them read right.
+    class PatchedInputStream : public juce::InputStream
+    {
+    public:
+        PatchedInputStream (std::unique_ptr<juce::InputStream> sourceStream, juce::int64 patchOffset, juce::MemoryBlock patchBytes)
+            : source (std::move (sourceStream)), offset (patchOffset), patch (std::move (patchBytes)) {}
+
+        juce::int64 getTotalLength () override { return source->getTotalLength (); }
+        bool isExhausted () override { return source->isExhausted (); }
+        juce::int64 getPosition () override { return source->getPosition (); }
+        bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+
+        int read (void* destination, int maxBytes) override
+        {
+            const auto start = source->getPosition ();
+            const auto numRead = source->read (destination, maxBytes);
+            for (size_t index = 0; index < patch.getSize (); ++index)
+                if (const auto position = offset + (juce::int64) index - start; position >= 0 && position < numRead)
+                    static_cast<char*> (destination)[position] = static_cast<const char*> (patch.getData ())[index];
+            return numRead;
+        }
+
+    private:
+        std::unique_ptr<juce::InputStream> source;
+        juce::int64 offset;
+        juce::MemoryBlock patch;
+    };
+
+    // A reader of a WAV or AIFF file of integer samples whose depth is no whole number of bytes
+    // (12 or 20 bits, say), decoding its samples at the depth of their whole-byte containers; null
+    // for any other file.
+    std::unique_ptr<juce::AudioFormatReader> openPaddedPcmReader (const juce::File& file)
+    {
+        auto stream = std::make_unique<juce::FileInputStream> (file);
+        if (! stream->openedOk ())
+            return {};
+
+        char id[4] {};
+        const auto readId = [&stream, &id] { return stream->read (id, 4) == 4; };
+        if (! readId ())
+            return {};
+        const auto isWav = juce::String (id, 4) == "RIFF";
+        if (! isWav && juce::String (id, 4) != "FORM")
+            return {};
+        stream->readInt ();
+        if (! readId ())
+            return {};
+
+        while (! stream->isExhausted () && readId ())
+        {
+            const auto chunk = juce::String (id, 4);
+            const auto size = (juce::int64) (juce::uint32) (isWav ? stream->readInt () : stream->readIntBigEndian ());
+            const auto dataStart = stream->getPosition ();
+
+            if (isWav && chunk == "fmt ")
+            {
+                const auto formatTag = (juce::uint16) stream->readShort ();
+                const auto numChannels = (int) stream->readShort ();
+                stream->skipNextBytes (8);
+                const auto blockAlign = (int) stream->readShort ();
+                const auto bits = (int) stream->readShort ();
+                if ((formatTag != 1 && formatTag != 0xfffe) || numChannels < 1 || bits % 8 == 0)
+                    return {};
+                const auto containerBits = blockAlign / numChannels * 8;
+                if (blockAlign % numChannels != 0 || containerBits <= bits || containerBits > 32)
+                    return {};
+
+                juce::MemoryOutputStream patch;
+                patch.writeShort ((short) containerBits);
+                stream.reset ();
+                auto patched = std::make_unique<PatchedInputStream> (std::make_unique<juce::FileInputStream> (file), dataStart + 14,
+                                                                     patch.getMemoryBlock ());
+                return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat ().createReaderFor (patched.release (), true));
+            }
+            if (! isWav && chunk == "COMM")
+            {
+                const auto numChannels = (int) stream->readShortBigEndian ();
+                stream->readIntBigEndian ();
+                const auto bits = (int) stream->readShortBigEndian ();
+                if (numChannels < 1 || bits < 1 || bits > 32 || bits % 8 == 0)
+                    return {};
+
+                juce::MemoryOutputStream patch;
+                patch.writeShortBigEndian ((short) ((bits + 7) / 8 * 8));
+                stream.reset ();
+                auto patched = std::make_unique<PatchedInputStream> (std::make_unique<juce::FileInputStream> (file), dataStart + 6,
+                                                                     patch.getMemoryBlock ());
+                return std::unique_ptr<juce::AudioFormatReader> (juce::AiffAudioFormat ().createReaderFor (patched.release (), true));
+            }
+
+            // chunks are padded to an even size
+            if (! stream->setPosition (dataStart + size + (size & 1)))
+                return {};
+        }
+        return {};
+    }
+
     WriteResult writeMonoTemporary (const juce::TemporaryFile& temporary, const float* samples, int numSamples,
                                     double sampleRate, int sourceBitsPerSample)
     {
@@ -164,7 +265,7 @@ bool AudioManager::isAssimil8orSupportedAudioFile (const juce::File& file) const
     return ! reader->usesFloatingPointData
         && reader->bitsPerSample >= 8 && reader->bitsPerSample <= 32
         && (reader->numChannels == 1 || reader->numChannels == 2)
-        && reader->sampleRate <= 192000.0; // false for NaN as well
+        && reader->sampleRate <= maximumSampleRate; // false for NaN as well
 }
 
 int AudioManager::getWrittenBitDepth (int sourceBitsPerSample) noexcept
@@ -189,6 +290,28 @@ juce::File AudioManager::getMonoFile (const juce::File& source)
 juce::String AudioManager::getWavFileName (const juce::File& source)
 {
     return getNameStem (source) + ".wav";
+}
+
+std::unique_ptr<juce::AudioFormatReader> AudioManager::getConversionReaderFor (const juce::File& file) const
+{
+    auto reader = getReaderFor (file);
+    if (reader == nullptr)
+        return reader;
+
+    // depths of no whole number of bytes are read at their containers' depth
+    if (reader->bitsPerSample % 8 != 0 && ! reader->usesFloatingPointData)
+        if (const auto format = reader->getFormatName (); format == juce::WavAudioFormat ().getFormatName ()
+                                                          || format == juce::AiffAudioFormat ().getFormatName ())
+        {
+            reader.reset ();
+            reader = openPaddedPcmReader (file);
+            if (reader == nullptr)
+                return reader;
+        }
+
+    if (const auto factor = DecimatingAudioFormatReader::getFactorFor (reader->sampleRate, maximumSampleRate); factor > 1)
+        reader = std::make_unique<DecimatingAudioFormatReader> (std::move (reader), factor);
+    return reader;
 }
 
 AudioManager::TwoChannelSource AudioManager::readTwoChannelSource (const juce::File& file) const
@@ -270,7 +393,7 @@ AudioManager::WriteResult AudioManager::convertToAssimil8orWav (const juce::File
 
     {
         // The reader is released before the target is replaced: it may be the source itself.
-        const auto reader = getReaderFor (source);
+        const auto reader = getConversionReaderFor (source);
         if (reader == nullptr)
             return WriteResult::noReader;
 

@@ -58,9 +58,10 @@ public:
     WriteResult convertToMono (const juce::File& file) const;
 
     // Writes the whole of 'source' to 'target' as a WAV file the Assimil8or plays: the source's
-    // rate, its first two channels at most, integer samples of 8, 16 or 24 bits (the source's depth
-    // raised or lowered to the nearest of those). The target is replaced only after a complete,
-    // verified write; 'source' may be 'target' itself.
+    // rate (a rate above 192000 Hz filtered and divided down by a whole factor to at most that),
+    // its first two channels at most, integer samples of 8, 16 or 24 bits (the source's depth
+    // raised or lowered to the nearest of those; 12 and 20 bits give 16 and 24). The target is
+    // replaced only after a complete, verified write; 'source' may be 'target' itself.
     WriteResult convertToAssimil8orWav (const juce::File& source, const juce::File& target) const;
 
     // The names written by the operations above.
@@ -80,6 +81,14 @@ public:
     // The nearest sign change above 'startSample' and before 'endSample' (exclusive), or -1.
     static juce::int64 findNextZeroCrossing (juce::int64 startSample, juce::int64 endSample,
                                              const juce::AudioBuffer<float>* buffer, int channel);
+
+    // The highest sample rate the Assimil8or plays.
+    static constexpr double maximumSampleRate = 192000.0;
+
+    // The reader a conversion reads 'file' with: getReaderFor's, with the samples of a WAV or
+    // AIFF file of 12 or 20 bits (no whole number of bytes) decoded right and a rate above the
+    // maximum divided down. Null when no format reads the file.
+    std::unique_ptr<juce::AudioFormatReader> getConversionReaderFor (const juce::File& file) const;
 
 private:
     struct TwoChannelSource
