@@ -66,9 +66,14 @@ void DirectoryViewerComponent::rebuildEntries ()
     repaint ();
 }
 
-int DirectoryViewerComponent::getNumRows ()
+int DirectoryViewerComponent::countRows () const noexcept
 {
     return (int) entries.size () + (isAtTop ? 0 : 1);
+}
+
+int DirectoryViewerComponent::getNumRows ()
+{
+    return countRows ();
 }
 
 juce::ValueTree DirectoryViewerComponent::getEntry (int row) const
@@ -87,7 +92,7 @@ bool DirectoryViewerComponent::isFolderRow (int row) const
 
 juce::String DirectoryViewerComponent::getRowText (int row) const
 {
-    if (row < 0 || row >= const_cast<DirectoryViewerComponent*> (this)->getNumRows ())
+    if (row < 0 || row >= countRows ())
         return {};
     const auto entry = getEntry (row);
     if (! entry.isValid ())

@@ -23,7 +23,7 @@ public:
     DirectoryViewerComponent ();
     ~DirectoryViewerComponent () override;
 
-    // Sets the folder to browse; scanStart lists it.
+    // Sets the folder to browse; startScan lists it.
     void setRootFolder (juce::String path);
     juce::File getRootFolder () const;
     void startScan ();
@@ -42,6 +42,7 @@ public:
 
 private:
     void rebuildEntries ();
+    int countRows () const noexcept;
     bool isFolderRow (int row) const;
     // The entry of a row, or an invalid tree for the parent row.
     juce::ValueTree getEntry (int row) const;

@@ -258,7 +258,7 @@ TEST (Assimil8orValidatorComponentConversion, ConvertAllConvertsEveryEntryOnce)
     ASSERT_TRUE (rig.rig.getSettings ().getEnableConvertAll ());
 
     rig.rig.view->getToolWindow ().getConvertAllButton ().triggerClick ();
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&rig] { return rig.audioManager.isAssimil8orSupportedAudioFile (rig.card / "b.wav"); }));
 
     EXPECT_TRUE (rig.messages.isEmpty ()) << rig.messages.joinIntoString ("; ");
     EXPECT_TRUE (rig.audioManager.isAssimil8orSupportedAudioFile (rig.card / "a.wav"));
