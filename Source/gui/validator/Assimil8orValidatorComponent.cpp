@@ -40,6 +40,13 @@ namespace
     const juce::String lowerCaseVowels { "aeiou" };
     const juce::String upperCaseLetters { "ABCDEFGHIJKLMNOPQRSTUVWXYZ" };
 
+    // The longest name the device accepts for the entry: a folder to rename for its characters
+    // gets the folder limit too.
+    int getMaxNameLength (const juce::String& path)
+    {
+        return juce::File (path).isDirectory () ? maxFolderNameLength : maxFileNameLength;
+    }
+
     // A name's base and extension: a folder has no extension, and neither has a file whose only
     // dot starts its name.
     struct NameParts
@@ -407,14 +414,14 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
                 menu.addItem (juce::PopupMenu::Item (file.getParentDirectory ().getFileName () + juce::File::getSeparatorString ()
                                                      + file.getFileName ())
                                   .setEnabled (false));
-                menu.addItem ("Rename", run ([filename] (auto& view) { view.openRenameDialog (filename, maxFileNameLength); }));
+                menu.addItem ("Rename", run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
                 menu.addItem ("Auto Rename", run ([filename] (auto& view) { view.autoRename (filename, true); }));
             }
             return false;
         }
 
         if (type == Fixer::FixerTypeRenameFile)
-            menu.addItem ("Rename " + file.getFileName (), run ([filename] (auto& view) { view.openRenameDialog (filename, maxFileNameLength); }));
+            menu.addItem ("Rename " + file.getFileName (), run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
         else if (type == Fixer::FixerTypeRenameFolder)
             menu.addItem ("Rename " + file.getFileName (), run ([filename] (auto& view) { view.openRenameDialog (filename, maxFolderNameLength); }));
         else if (type == Fixer::FixerTypeConvert)

@@ -150,6 +150,19 @@ TEST (Assimil8orValidatorComponentRenaming, FixMenus)
     runMenuItem (menu, "Auto Rename");
     EXPECT_EQ (test::listFolder (card / "kits"), "Kick.wav");
 
+    // a folder to rename for its characters may have no more than a folder's 31 characters
+    ASSERT_TRUE ((card / "drums?").createDirectory ());
+    ValidatorResultProperties folderCharacters;
+    folderCharacters.update ("error", "Folder: drums?");
+    folderCharacters.addFixerEntry ("renameFile", (card / "drums?").getFullPathName ());
+    runMenuItem (rig.view->makeFixMenu (folderCharacters.getValueTree ()), "Rename");
+    ASSERT_NE (rig.view->getRenameDialog (), nullptr);
+    content = dynamic_cast<RenameDialogContent*> (rig.view->getRenameDialog ()->getContentComponent ());
+    ASSERT_NE (content, nullptr);
+    content->getNameField ().insertTextAtCaret (juce::String::repeatedString ("x", 40));
+    EXPECT_EQ (content->getNameField ().getText ().length (), 31);
+    rig.view->getRenameDialog ()->exitModalState (0);
+
     // several fixes: one item per entry
     ValidatorResultProperties several;
     several.update ("error", "File: a b.wav");
