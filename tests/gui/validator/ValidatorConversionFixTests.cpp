@@ -63,6 +63,35 @@ namespace
         ASSERT_TRUE (file.replaceWithData (out.getData (), out.getDataSize ()));
     }
 
+    // A 12-bit AIFF file at 44100 Hz: samples left-justified in two big-endian bytes, a sine of a
+    // quarter of full scale.
+    void writeTwelveBitAiff (const juce::File& file, int frames)
+    {
+        juce::MemoryOutputStream data;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const auto value = 0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * frame / 44100.0);
+            data.writeShortBigEndian ((short) (std::lround (value * 2047.0) << 4));
+        }
+
+        juce::MemoryOutputStream out;
+        out.write ("FORM", 4);
+        out.writeIntBigEndian ((int) (4 + 26 + 16 + data.getDataSize ()));
+        out.write ("AIFFCOMM", 8);
+        out.writeIntBigEndian (18);
+        out.writeShortBigEndian (1);
+        out.writeIntBigEndian (frames);
+        out.writeShortBigEndian (12);
+        const unsigned char rate44100[10] { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };   // 80-bit extended
+        out.write (rate44100, sizeof (rate44100));
+        out.write ("SSND", 4);
+        out.writeIntBigEndian ((int) (8 + data.getDataSize ()));
+        out.writeIntBigEndian (0);
+        out.writeIntBigEndian (0);
+        out << data.getMemoryBlock ();
+        ASSERT_TRUE (file.replaceWithData (out.getData (), out.getDataSize ()));
+    }
+
     void writeFloatWav (const juce::File& file, int numChannels, int sampleRate, int frames)
     {
         juce::AudioBuffer<float> buffer (numChannels, frames);
@@ -189,6 +218,17 @@ TEST (Assimil8orValidatorComponentConversion, AnotherTypeBecomesItsWavFile)
     EXPECT_TRUE (rig.messages.isEmpty ()) << rig.messages.joinIntoString ("; ");
     EXPECT_EQ (test::listFolder (rig.card.get ()), "Loop.wav");
     EXPECT_EQ (soxi (rig.card / "Loop.wav", "-s"), "1000");
+
+    // 12 bits become 16, with the samples read right
+    writeTwelveBitAiff (rig.card / "Old.aif", 4410);
+    ASSERT_NE (rig.audioManager.getReaderFor (rig.card / "Old.aif"), nullptr);
+    EXPECT_EQ (rig.audioManager.getReaderFor (rig.card / "Old.aif")->bitsPerSample, 12u);
+    rig.rig.view->convertFile ((rig.card / "Old.aif").getFullPathName ());
+    EXPECT_TRUE (rig.messages.isEmpty ()) << rig.messages.joinIntoString ("; ");
+    EXPECT_EQ (test::listFolder (rig.card.get ()), "Loop.wav,Old.wav");
+    EXPECT_EQ (soxi (rig.card / "Old.wav", "-b"), "16");
+    EXPECT_EQ (soxi (rig.card / "Old.wav", "-s"), "4410");
+    EXPECT_NEAR (peakOf (rig.card / "Old.wav"), 0.25f, 0.01f);
 }
 
 TEST (Assimil8orValidatorComponentConversion, AFailureLeavesTheOriginal)
