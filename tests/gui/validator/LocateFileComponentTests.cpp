@@ -124,7 +124,7 @@ TEST (LocateFileComponent, LookHerePairsTheMissingFilesWithTheFolderFiles)
     EXPECT_FALSE (card.exists ());
 }
 
-TEST (LocateFileComponent, LocateAllCopiesWhatLookHereFindsAndReopensForTheRest)
+TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForTheRest)
 {
     test::TempFolder folder;
     const auto card = folder / "card";

@@ -125,7 +125,7 @@ TEST (Assimil8orValidatorComponentRenaming, AutoRenameMovesTheEntryAndAsksForASc
     EXPECT_NE (scanRequests (), before);
 }
 
-TEST (Assimil8orValidatorComponentRenaming, FixMenus)
+TEST (Assimil8orValidatorComponentRenamingDesktop, FixMenus)
 {
     test::TempFolder card;
     ASSERT_TRUE (test::writeFile (card.get ().getChildFile ("kits/Kick?.wav"), "kick"));
