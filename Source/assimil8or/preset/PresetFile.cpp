@@ -97,6 +97,18 @@ namespace
             static constexpr bool checksFormat = false;
         };
 
+        // "nan", "inf" or a number too large for a double ("1e400") is no value the device can
+        // hold: it is refused and the property keeps what it had.
+        template <typename Wrapper>
+        bool readFiniteNumber (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+        {
+            const auto number = text.getDoubleValue ();
+            if (! std::isfinite (number))
+                return false;
+            wrapper.template setValue<double> (number, property, false);
+            return true;
+        }
+
         // The value of the property, when it differs from the reference's.
         template <typename ModelKind, typename Wrapper>
         std::optional<typename ModelKind::Value> changedValue (const Wrapper& wrapper, const Wrapper& reference, const juce::Identifier& property)
@@ -110,9 +122,10 @@ namespace
         struct Integer : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
                 wrapper.template setValue<int> (parseSaturatedInt (text), property, false);
+                return true;
             }
 
             template <typename Wrapper>
@@ -128,9 +141,10 @@ namespace
         struct Flag : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
                 wrapper.template setValue<bool> (parseSaturatedInt (text) == 1, property, false);
+                return true;
             }
 
             template <typename Wrapper>
@@ -147,15 +161,15 @@ namespace
         struct Number : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
-                wrapper.template setValue<double> (text.getDoubleValue (), property, false);
+                return readFiniteNumber (wrapper, property, text);
             }
 
             template <typename Wrapper>
             static std::optional<juce::String> write (const Wrapper& wrapper, const Wrapper& reference, const juce::Identifier& property)
             {
-                if (const auto value = changedValue<PropertyKind::Double> (wrapper, reference, property))
+                if (const auto value = changedValue<PropertyKind::Double> (wrapper, reference, property); value && std::isfinite (*value))
                     return decimals == 0 ? juce::String (*value) : fixedNumberText (*value, decimals);
                 return std::nullopt;
             }
@@ -168,9 +182,10 @@ namespace
         struct Text : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
                 wrapper.template setValue<juce::String> (withoutControlCharacters (text), property, false);
+                return true;
             }
 
             template <typename Wrapper>
@@ -196,9 +211,10 @@ namespace
             static constexpr bool checksFormat = true;
 
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
                 wrapper.template setValue<juce::String> (formatCvInputAndAmount (parseCvInputAndAmount (withoutControlCharacters (text))), property, false);
+                return true;
             }
 
             template <typename Wrapper>
@@ -214,9 +230,10 @@ namespace
         struct SamplePoint : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
                 wrapper.template setValue<juce::int64> (static_cast<juce::int64> (parseSaturatedInt (text)), property, false);
+                return true;
             }
 
             template <typename Wrapper>
@@ -233,15 +250,16 @@ namespace
         struct LoopLength : Kind
         {
             template <typename Wrapper>
-            static void read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
+            static bool read (Wrapper& wrapper, const juce::Identifier& property, const juce::String& text)
             {
-                wrapper.template setValue<double> (text.getDoubleValue (), property, false);
+                return readFiniteNumber (wrapper, property, text);
             }
 
             template <typename Wrapper>
             static std::optional<juce::String> write (const Wrapper& wrapper, const Wrapper& reference, const juce::Identifier& property)
             {
-                if (const auto value = changedValue<PropertyKind::OptionalDouble> (wrapper, reference, property); value && value->has_value ())
+                if (const auto value = changedValue<PropertyKind::OptionalDouble> (wrapper, reference, property);
+                    value && value->has_value () && std::isfinite (**value))
                     return exactNumberText (**value);
                 return std::nullopt;
             }
@@ -255,7 +273,7 @@ namespace
     {
         juce::String key;
         const juce::Identifier* property;
-        void (*read) (Wrapper&, const juce::Identifier&, const juce::String&);
+        bool (*read) (Wrapper&, const juce::Identifier&, const juce::String&);
         std::optional<juce::String> (*write) (const Wrapper&, const Wrapper&, const juce::Identifier&);
         bool checksFormat;
     };
@@ -412,6 +430,11 @@ namespace
         --text.level;
     }
 
+    juce::String getFormatErrorText (const juce::String& parameterKey, const juce::String& parameterValue)
+    {
+        return "value '" + parameterValue + "' for parameter '" + parameterKey + "' - incorrect format";
+    }
+
     int countLeadingBlanks (const juce::String& line)
     {
         auto count = 0;
@@ -484,7 +507,8 @@ void PresetFile::setupActionTables ()
             {
                 if (keyRow.checksFormat)
                     addParameterFormatError (key, value);
-                keyRow.read (target, *keyRow.property, value);
+                if (! keyRow.read (target, *keyRow.property, value))
+                    addParseError (parameterFormatError, getFormatErrorText (key, value));
             };
         }
     };
@@ -527,7 +551,7 @@ void PresetFile::addParseError (const juce::String& type, const juce::String& de
 void PresetFile::addParameterFormatError (const juce::String& parameterKey, const juce::String& parameterValue)
 {
     if (! parameterValue.containsChar (' '))
-        addParseError (parameterFormatError, "value '" + parameterValue + "' for parameter '" + parameterKey + "' - incorrect format");
+        addParseError (parameterFormatError, getFormatErrorText (parameterKey, parameterValue));
 }
 
 void PresetFile::addUnknownParameterError ()

@@ -25,7 +25,8 @@
 //     PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination);
 //     presetFile.getParseErrorsVT ();   // "ParseErrorList" of "ParseError" (type, description)
 // A file is never rejected as a whole: every line that cannot be used adds a parse error and
-// reading goes on with the next line. The reader may run on any thread; each thread uses its
+// reading goes on with the next line. A number that is no finite double ("nan", "inf", "1e400")
+// is a "ParameterFormatError" and leaves the parameter as it was; the writer never writes one. The reader may run on any thread; each thread uses its
 // own object.
 //
 // Writing: write() returns whether the file now holds the preset. The text goes into a hidden

@@ -79,12 +79,25 @@ namespace
         return std::isfinite (sampleRate) && sampleRate > 0.0;
     }
 
-    juce::StringArray readLinesOfRegularFile (const juce::File& file)
+    // The lines of a preset file through the preset reader's own size-limited read; a file that
+    // cannot be read (a FIFO or a device is never opened) gives none.
+    juce::StringArray readPresetLines (const juce::File& file)
     {
-        auto stream = FileStat::openRegularFile (file);
-        if (stream == nullptr)
-            return {};
-        return juce::StringArray::fromLines (stream->readEntireStreamAsString ());
+        juce::StringArray lines;
+        if (FileStat::of (file, true).kind == FileStat::Kind::regular)
+            (void) PresetFile::readLines (file, lines);
+        return lines;
+    }
+
+    // Why a sample name names no file of the preset's folder ('reason': what the name rules say).
+    juce::String getUnusableSampleNameText (const juce::String& sampleName, const juce::String& reason)
+    {
+        const auto quoted = "['" + sampleName + "' ";
+        if (sampleName == "." || sampleName == ".." || sampleName.containsAnyOf ("/\\") || juce::File::isAbsolutePath (sampleName))
+            return quoted + "is not a file name in the preset's folder]";
+        if (const auto invalid = getInvalidCardNameCharacters (sampleName); invalid.isNotEmpty ())
+            return quoted + "has characters the card refuses: '" + invalid + "']";
+        return quoted + "is not a name the card can hold: " + reason + "]";
     }
 }
 
@@ -299,7 +312,7 @@ bool Assimil8orValidator::shouldAbort () const
 
 void Assimil8orValidator::validateRootFolder (Pass& pass)
 {
-    pass.lastProgressTime = juce::Time::currentTimeMillis ();
+    pass.lastProgressTime = millisecondCounter ();
 
     const auto rootName = getDisplayName (pass.rootFolder[FolderProperties::NamePropertyId].toString ());
     addResult (pass, Result::ResultTypeInfo, "Root Folder: " + rootName);
@@ -379,8 +392,9 @@ void Assimil8orValidator::addFolderTotals (Pass& pass, const juce::String& folde
 
 void Assimil8orValidator::updateProgress (Pass& pass, const juce::String& name)
 {
-    const auto now = juce::Time::currentTimeMillis ();
-    if (now - pass.lastProgressTime <= progressIntervalMs)
+    // the counter may wrap: the difference is taken in unsigned 32-bit arithmetic
+    const auto now = millisecondCounter ();
+    if ((juce::uint32) (now - pass.lastProgressTime) <= (juce::uint32) progressIntervalMs)
         return;
     pass.lastProgressTime = now;
     publishProgress (pass.generation, "Validating: " + name);
@@ -618,7 +632,7 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     }
 
     PresetFile presetFile;
-    presetFile.parse (readLinesOfRegularFile (file));
+    presetFile.parse (readPresetLines (file));
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
     {
@@ -672,9 +686,14 @@ void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, co
 
     // a sample is a file of the preset's own folder: nothing outside it is ever opened
     juce::File sampleFile;
-    if (presetFolder == juce::File () || TypedNames::resolve (presetFolder, sampleName, sampleFile).failed ())
+    if (presetFolder == juce::File ())
     {
         result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
+        return;
+    }
+    if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
+    {
+        result.update (Result::ResultTypeError, getUnusableSampleNameText (sampleName, resolved.getErrorMessage ()));
         return;
     }
 

@@ -75,6 +75,10 @@ public:
     std::function<void (const juce::String& path)> onBeforeItem;
     std::function<void ()> onPassFinished;
 
+    // Where the progress throttle takes its time from (read on the worker), a millisecond counter
+    // as the settings file's: the framework's unless a test sets another before init.
+    std::function<juce::uint32 ()> millisecondCounter { [] { return juce::Time::getMillisecondCounter (); } };
+
 private:
     // What a reader reports of an audio file.
     struct AudioFileInfo
@@ -100,7 +104,7 @@ private:
         juce::uint64 generation { 0 };
         juce::ValueTree rootFolder;
         juce::ValueTree results;
-        juce::int64 lastProgressTime { 0 };
+        juce::uint32 lastProgressTime { 0 };
         AudioFileCache audioFiles;
     };
 

@@ -291,6 +291,70 @@ TEST (PresetFileReader, TextsNeverHoldControlCharacters)
     EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Preset parameter: BadKey" }));
 }
 
+// A number that is no finite double ("nan", "inf", one too large for a double) is refused: a
+// format error, and the parameter keeps its default. So the same file read twice gives equal
+// presets, and no such number is ever written.
+TEST (PresetFileReader, NonFiniteNumbersAreFormatErrors)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        std::vector<const char*> sections;   // the headers above the line
+        juce::Identifier property;
+        int level;                           // 1 preset, 2 channel, 3 zone
+    };
+    const Case cases[] {
+        { "Pitch",       "nan",    { "  Channel 1 :" },                 ChannelProperties::PitchPropertyId,       2 },
+        { "Pitch",       "-NaN",   { "  Channel 1 :" },                 ChannelProperties::PitchPropertyId,       2 },
+        { "Bits",        "-1e400", { "  Channel 1 :" },                 ChannelProperties::BitsPropertyId,        2 },
+        { "Attack",      "+Inf",   { "  Channel 1 :" },                 ChannelProperties::AttackPropertyId,      2 },
+        { "XfadeAWidth", "inf",    {},                                   PresetProperties::XfadeAWidthPropertyId,  1 },
+        { "LoopLength",  "inf",    { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::LoopLengthPropertyId,     3 },
+        { "LevelOffset", "1e400",  { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::LevelOffsetPropertyId,    3 },
+        { "MinVoltage",  "nan x",  { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::MinVoltagePropertyId,     3 },
+    };
+
+    const auto defaults = test::makeDefaultPreset ();
+    const auto treeOf = [] (juce::ValueTree preset, int level)
+    {
+        return level == 1 ? preset : level == 2 ? test::channelOf (preset, 0) : test::zoneOf (preset, 0, 0);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " : " + c.value);
+        juce::StringArray lines { "Preset 1 :", "  Name : n" };
+        for (const auto* header : c.sections)
+            lines.add (header);
+        lines.add (juce::String::repeatedString ("  ", c.level) + c.key + " : " + c.value);
+
+        // the reader: one format error, the default value kept
+        const auto first = read (lines);
+        EXPECT_EQ (first.getDescriptions (), "value '" + juce::String (c.value) + "' for parameter '" + c.key + "' - incorrect format");
+        ASSERT_EQ (first.errors.getNumChildren (), 1);
+        EXPECT_EQ (first.errors.getChild (0)["type"].toString (), "ParameterFormatError");
+        EXPECT_EQ (treeOf (first.preset, c.level)[c.property], treeOf (defaults, c.level)[c.property]);
+
+        // the comparison: the same file read twice holds the same preset
+        EXPECT_TRUE (arePresetsEqual (first.preset, read (lines).preset));
+
+        // the writer: a tree holding such a number writes no line for it, so the file reads back
+        // as the default
+        auto preset = makePresetWithOneSample ();
+        treeOf (preset, c.level).setProperty (c.property, juce::String (c.value).getDoubleValue (), nullptr);
+        const auto written = linesOf (preset);
+        ASSERT_FALSE (written.isEmpty ());
+        for (const auto& line : written)
+            EXPECT_FALSE (line.trim ().startsWith (juce::String (c.key) + " ")) << line;
+        const auto text = written.joinIntoString ("\n").toLowerCase ();
+        EXPECT_FALSE (text.contains ("nan") || text.contains ("inf")) << text;
+        const auto readBack = read (written);
+        EXPECT_EQ (readBack.errors.getNumChildren (), 0) << readBack.getDescriptions ();
+        EXPECT_EQ (treeOf (readBack.preset, c.level)[c.property], treeOf (defaults, c.level)[c.property]);
+    }
+}
+
 TEST (PresetFileConcurrency, ReadersOnSeveralThreadsAtOnce)
 {
     const auto text = *PresetFile::makeFileText (test::makeFullPreset (), 9);
@@ -390,7 +454,6 @@ TEST (PresetFileWriter, NumberForms)
         { "width, two decimals", [] (auto p) { presetOf (p).setXfadeAWidth (1.004, false); }, "  XfadeAWidth : 1.00" },
         { "general, six digits", [] (auto p) { channelOf (p, 0).setAttack (12.345678, false); }, "    Attack : 12.3457" },
         { "general, short", [] (auto p) { channelOf (p, 0).setAttack (0.5, false); }, "    Attack : 0.5" },
-        { "general, NaN", [] (auto p) { channelOf (p, 0).setPitch (std::nan (""), false); }, "    Pitch : nan" },
         { "integer", [] (auto p) { presetOf (p).setMidiSetup (3, false); }, "  MidiSetup : 3" },
         { "flag", [] (auto p) { channelOf (p, 0).setReverse (true, false); }, "    Reverse : 1" },
         { "CV in its normal form", [] (auto p) { test::channelOf (p, 0).setProperty ("pitchCV", "1A 0.1", nullptr); }, "    PitchCV : 1A 0.1000" },
@@ -413,6 +476,7 @@ TEST (PresetFileWriter, NumberForms)
     const Case leftOut[] {
         { "CV equal to the default in another form", [] (auto p) { test::channelOf (p, 0).setProperty ("expAM", "Off 1.0", nullptr); }, "ExpAM" },
         { "flag at its default", [] (auto p) { channelOf (p, 0).setReverse (false, false); }, "Reverse" },
+        { "a NaN, which no file may hold", [] (auto p) { channelOf (p, 0).setPitch (std::nan (""), false); }, "Pitch" },
         { "value set back to its default", [] (auto p) { channelOf (p, 0).setAttack (3.0, false); channelOf (p, 0).setAttack (0.0, false); }, "Attack" },
         { "sample point not set", [] (auto p) { zoneOf (p, 0, 0).setSampleStart (-1, false); }, "SampleStart" },
         { "loop length not set", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (-1.0, false); }, "LoopLength" },

@@ -1,5 +1,6 @@
 #include "ValidatorTestCard.h"
 
+#include "assimil8or/preset/CardFileNames.h"
 #include "file_system/DirectoryValueTree.h"
 
 namespace
@@ -116,6 +117,34 @@ TEST (Assimil8orValidatorPass, FolderPresetMemoryAgainstTheDevice)
 }
 
 // The application's road: the scanner fills the tree, its finished scan requests a pass.
+// Preset numbers run from 1 to 199, but on a file system that tells letter cases apart a folder
+// can hold more presets than that: "prst001.YML" is a preset beside "prst001.yml".
+TEST (Assimil8orValidatorPass, MorePresetsThanAFolderMayHold)
+{
+    PassedCard card;
+    for (auto number = 1; number <= 199; ++number)
+        test::writeText (card / (getPresetFileName (number) + ".yml"), "Preset " + juce::String (number) + " :");
+    const juce::String tooMany { "[Number of Presets (200) exceeds maximum allowed (199)]" };
+
+    const auto hasError = [&tooMany] (const std::vector<ResultText>& results)
+    {
+        return std::find (results.begin (), results.end (), ResultText { "error", tooMany, {} }) != results.end ();
+    };
+    const auto full = card.validate ();
+    ASSERT_EQ (full.size (), 1u + 199u + 2u);
+    EXPECT_FALSE (hasError (full));
+
+    test::writeText (card / "prst001.YML", "Preset 1 :");
+    const auto entries = card.card.get ().findChildFiles (juce::File::findFiles, false);
+    if (entries.size () != 200)
+        GTEST_SKIP () << "the file system does not tell letter cases apart";
+
+    const auto results = card.validate ();
+    ASSERT_EQ (results.size (), 1u + 200u + 3u);
+    EXPECT_EQ (results.back (), (ResultText { "error", tooMany, {} }));
+    EXPECT_TRUE (hasError (results));
+}
+
 TEST (Assimil8orValidatorPass, FinishedScanStartsAPass)
 {
     test::ValidatorTestCard card;

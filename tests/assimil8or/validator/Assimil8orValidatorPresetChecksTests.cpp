@@ -90,15 +90,33 @@ TEST (ValidatorPresetChecks, SampleNamesLeavingTheFolder)
     test::writeWav (card / "outside.wav", 1, 256);
     test::writeWav (card / "sub/deeper/inner.wav", 1, 256);
     const auto absolute = card.path ("outside.wav");
-    test::writePreset (card / "sub/prst001.yml", { "../outside.wav", absolute, "deeper/inner.wav", "..", ".", "what?.wav" });
+    test::writePreset (card / "sub/prst001.yml", { "../outside.wav", absolute, "deeper/inner.wav", "..", "." });
 
     Assimil8orValidator::FileSummary summary;
     const auto result = card.checkFile ("sub/prst001.yml", &summary);
     const auto notInFolder = [] (const juce::String& name) { return "['" + name + "' is not a file name in the preset's folder]"; };
     EXPECT_EQ (result, (ResultText { "error", "File: sub/prst001.yml, Preset, " + notInFolder ("../outside.wav") + ", "
                                               + notInFolder (absolute) + ", " + notInFolder ("deeper/inner.wav") + ", "
-                                              + notInFolder ("..") + ", " + notInFolder (".") + ", " + notInFolder ("what?.wav")
-                                              + ", RAM: 0 bytes", {} }));
+                                              + notInFolder ("..") + ", " + notInFolder (".") + ", RAM: 0 bytes", {} }));
+    EXPECT_EQ (summary.presetSamples, Samples {});
+}
+
+// A sample name with characters the card refuses is reported for those characters, whether or
+// not a file of that name exists (this file system can hold one); nothing of it is opened.
+TEST (ValidatorPresetChecks, SampleNamesWithCharactersTheCardRefuses)
+{
+    test::CheckedCard card;
+#if ! JUCE_WINDOWS
+    test::writeWav (card / "what?.wav", 1, 256);
+    test::writeWav (card / "a<b>*.wav", 1, 256);
+#endif
+    test::writePreset (card / "prst001.yml", { "what?.wav", "a<b>*.wav", "gone|.wav" });
+
+    Assimil8orValidator::FileSummary summary;
+    const auto result = card.checkFile ("prst001.yml", &summary);
+    EXPECT_EQ (result, (ResultText { "error", "File: prst001.yml, Preset, ['what?.wav' has characters the card refuses: '?'], "
+                                              "['a<b>*.wav' has characters the card refuses: '<>*'], "
+                                              "['gone|.wav' has characters the card refuses: '|'], RAM: 0 bytes", {} }));
     EXPECT_EQ (summary.presetSamples, Samples {});
 }
 
