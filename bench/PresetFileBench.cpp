@@ -2,7 +2,13 @@
 
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/PresetFile.h"
+#include "utility/TextFile.h"
 #include "../tests/assimil8or/preset/PresetFixtures.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 // Reading and writing preset files at their largest: every value differs from the default and
 // every zone has a sample, so each file has all 980 lines. "per_file" is the time per file.
@@ -31,6 +37,39 @@ namespace
     void countFiles (benchmark::State& state, int filesPerIteration)
     {
         state.counters["per_file"] = benchmark::Counter (filesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    using Clock = std::chrono::steady_clock;
+
+    double microsecondsOf (const std::function<void ()>& work)
+    {
+        const auto start = Clock::now ();
+        work ();
+        return std::chrono::duration<double, std::micro> (Clock::now () - start).count ();
+    }
+
+    // The floor of reading: the file's bytes into memory, nothing more.
+    size_t readRawBytes (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes))
+            std::abort ();
+        return bytes.getSize ();
+    }
+
+    // The floor of writing: the same bytes into a temporary file beside the target, flushed to
+    // the disk, renamed over the target.
+    bool writeRawBytes (const juce::File& target, const juce::String& text)
+    {
+        const auto temporary = target.getSiblingFile ("." + target.getFileName () + ".raw");
+        const auto descriptor = ::open (temporary.getFullPathName ().toRawUTF8 (), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (descriptor < 0)
+            return false;
+        const auto size = text.getNumBytesAsUTF8 ();
+        const auto written = ::write (descriptor, text.toRawUTF8 (), size) == (ssize_t) size;
+        const auto synced = ::fsync (descriptor) == 0;
+        ::close (descriptor);
+        return written && synced && std::rename (temporary.getFullPathName ().toRawUTF8 (), target.getFullPathName ().toRawUTF8 ()) == 0;
     }
 
     void readPresetFile (const juce::File& file)
@@ -119,3 +158,63 @@ static void BM_WriteFolderOf199Presets (benchmark::State& state)
     countFiles (state, presetsInAFolder);
 }
 BENCHMARK (BM_WriteFolderOf199Presets)->Unit (benchmark::kMillisecond)->UseRealTime ();
+
+// The fast path as the validator and the preset list take it: the text parsed into plain data
+// and the data made into text again, beside the floor, a raw read of the file's bytes, in one
+// loop. Counters in microseconds; "ratio" is parse and text against the raw read.
+static void BM_FullPresetParseAndTextVersusRawRead (benchmark::State& state)
+{
+    BenchFolder folder;
+    const auto file = folder.getPresetFile (1);
+    if (! file.replaceWithText (getFullPresetText ()))
+        state.SkipWithError ("cannot write the preset file");
+    const auto text = getFullPresetText ();
+    double rawUs = 0.0, parseAndTextUs = 0.0;
+    for (auto _ : state)
+    {
+        rawUs += microsecondsOf ([&] { benchmark::DoNotOptimize (readRawBytes (file)); });
+        parseAndTextUs += microsecondsOf ([&]
+        {
+            PresetFile presetFile;
+            presetFile.parseText (text);
+            benchmark::DoNotOptimize (PresetFile::makeFileBytes (presetFile.getData (), 1)->size ());
+        });
+    }
+    const auto runs = (double) state.iterations ();
+    state.counters["raw_read_us"] = rawUs / runs;
+    state.counters["parse_and_text_us"] = parseAndTextUs / runs;
+    state.counters["ratio"] = rawUs > 0.0 ? parseAndTextUs / rawUs : 0.0;
+    PresetFile check;
+    check.parseText (text);
+    if (check.getParseErrorsVT ().getNumChildren () != 0 || PresetFile::makeFileText (check.getData (), 1) != text)
+        state.SkipWithError ("the full preset did not read and write back as itself");
+}
+BENCHMARK (BM_FullPresetParseAndTextVersusRawRead)->Unit (benchmark::kMicrosecond)->UseRealTime ();
+
+// Writing a full preset from its tree (as SAVE does) beside the floor, a raw write of the same
+// bytes to a temporary file with fsync and a rename, in one loop. "ratio" is the write against
+// the raw write.
+static void BM_WritePresetVersusRawWrite (benchmark::State& state)
+{
+    BenchFolder folder;
+    const auto file = folder.getPresetFile (1);
+    const auto rawFile = folder.folder.getChildFile ("raw.yml");
+    const auto preset = test::makeFullPreset (1);
+    const auto text = getFullPresetText ();
+    double rawUs = 0.0, writeUs = 0.0;
+    for (auto _ : state)
+    {
+        auto ok = true;
+        rawUs += microsecondsOf ([&] { ok = writeRawBytes (rawFile, text) && ok; });
+        writeUs += microsecondsOf ([&] { ok = PresetFile ().write (file, preset) && ok; });
+        if (! ok)
+            state.SkipWithError ("write failed");
+    }
+    const auto runs = (double) state.iterations ();
+    state.counters["raw_write_us"] = rawUs / runs;
+    state.counters["write_us"] = writeUs / runs;
+    state.counters["ratio"] = rawUs > 0.0 ? writeUs / rawUs : 0.0;
+    if (file.loadFileAsString () != text)
+        state.SkipWithError ("the written file differs from the preset's text");
+}
+BENCHMARK (BM_WritePresetVersusRawWrite)->Unit (benchmark::kMicrosecond)->UseRealTime ();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/PresetData.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
 
-#include <functional>
-#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Reads and writes the device's preset files (prstNNN.yml).
@@ -60,10 +62,16 @@ public:
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
     // Texts read never contain control characters.
     void parse (juce::StringArray lines);
+    // The same for a whole text, split at LF, CR or CR LF as readLines splits it.
+    void parseText (const juce::String& text);
 
-    // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList".
-    juce::ValueTree getPresetVT () const { return preset.getValueTree (); }
+    // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList". The tree is
+    // made when it is first asked for; parsing again updates it in place.
+    juce::ValueTree getPresetVT () const;
     juce::ValueTree getParseErrorsVT () const { return parseErrors; }
+
+    // What the last parse read, as plain data (changes made to the tree afterwards are not in it).
+    const PresetData& getData () const noexcept { return data; }
 
     // Writes 'presetTree' into 'presetFile'. When the file has a preset file name, the written
     // preset is numbered after it and, once written, the tree's _id becomes that number; otherwise
@@ -77,37 +85,43 @@ public:
     // The text that write() puts into a file for 'presetTree', numbered 'presetNumber'; nothing
     // when a text of the preset holds a control character.
     static std::optional<juce::String> makeFileText (juce::ValueTree presetTree, int presetNumber);
+    static std::optional<juce::String> makeFileText (const PresetData& preset, int presetNumber);
+    // The same text as UTF-8 bytes.
+    static std::optional<std::string> makeFileBytes (const PresetData& preset, int presetNumber);
 
 private:
-    using Action = std::function<void ()>;
-
-    // A section kind: the actions of its keys and its name in error messages.
-    struct Section
+    enum class SectionKind
     {
-        juce::String name;
-        std::map<juce::String, Action> actions;
+        global,
+        preset,
+        channel,
+        zone
     };
 
-    void setupActionTables ();
-    void addParseError (const juce::String& type, const juce::String& description);
-    void addParameterFormatError (const juce::String& parameterKey, const juce::String& parameterValue);
-    void addUnknownParameterError ();
-    int getSectionNumber () const;
-    void enterSection (Section& section, Action exitAction);
+    void parseLine (const char* begin, const char* end);
+    void handleLine (std::string_view word, std::string_view key, std::string_view value, bool plain);
+    juce::String getCvInputText (std::string_view input);
+    void enterSection (SectionKind section);
     void leaveSection ();
+    void addParseError (const juce::String& type, const juce::String& description);
+    void startParse ();
+    void finishParse ();
 
-    PresetProperties preset;
+    PresetData data;
+    bool parsed { false };
+    mutable juce::ValueTree presetTree;
+    mutable bool treeIsCurrent { false };
     juce::ValueTree parseErrors { ParseErrorListTypeId };
 
-    Section globalSection, presetSection, channelSection, zoneSection;
-    Section* currentSection = &globalSection;
-    std::vector<Action> exitStack;
+    // the reading state
+    SectionKind currentSection { SectionKind::global };
+    std::vector<SectionKind> openSections;
+    int channelIndex { -1 };   // the channel section's channel; -1: none of the preset's
+    int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
+    int previousLevel { 0 };
 
-    ChannelProperties currentChannel;
-    ZoneProperties currentZone;
-    juce::ValueTree channelSectionTree, zoneSectionTree;
-
-    juce::String key, value;
+    static constexpr size_t maximumCvInputTexts = 64;
+    std::unordered_map<std::string_view, juce::String> cvInputTexts;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFile)
 };

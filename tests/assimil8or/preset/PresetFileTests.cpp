@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -701,6 +703,220 @@ TEST (PresetFileWriter, RandomPresetsSurviveAWriteAndARead)
         EXPECT_EQ (result.errors.getNumChildren (), 0) << result.getDescriptions ();
         EXPECT_TRUE (arePresetsEqual (result.preset, preset.expected)) << file.loadFileAsString ();
         EXPECT_EQ (presetOf (result.preset).getId (), round + 1);
+    }
+}
+
+namespace
+{
+    // The writer's text as the framework's own number forms make it, read through the property
+    // classes: juce::String (double) for the general form, juce::String (double, n) for fixed
+    // point (a value too large for its 48 characters in the shortest general form that reads back
+    // as itself), formatCvInputAndAmount for CV values.
+    namespace ReferenceWriter
+    {
+        juce::String exactText (double value)
+        {
+            for (auto digits = 6; digits <= 17; ++digits)
+            {
+                std::ostringstream stream;
+                stream.imbue (std::locale::classic ());
+                stream.precision (digits);
+                stream << value;
+                if (juce::String (stream.str ()).getDoubleValue () == value)
+                    return stream.str ();
+            }
+            return juce::String (value);
+        }
+
+        juce::String fixedText (double value, int decimals)
+        {
+            const auto text = juce::String (value, decimals);
+            const auto point = text.lastIndexOfChar ('.');
+            return point >= 0 && text.length () - point - 1 == decimals ? text : exactText (value);
+        }
+
+        std::optional<juce::String> valueText (const PresetData::Descriptor& descriptor, juce::ValueTree tree, juce::ValueTree reference)
+        {
+            using Kind = PresetData::Kind;
+            const auto& property = *descriptor.property;
+            const auto get = [&] (juce::ValueTree t) { return t.getProperty (property); };
+            switch (descriptor.kind)
+            {
+                case Kind::integer:
+                    if ((int) get (tree) != (int) get (reference))
+                        return juce::String ((int) get (tree));
+                    break;
+                case Kind::flag:
+                    if ((bool) get (tree) != (bool) get (reference))
+                        return juce::String ((bool) get (tree) ? "1" : "0");
+                    break;
+                case Kind::general:
+                case Kind::oneDecimal:
+                case Kind::twoDecimals:
+                {
+                    const auto value = (double) get (tree);
+                    if (value != (double) get (reference) && std::isfinite (value))
+                        return descriptor.kind == Kind::general ? juce::String (value)
+                                                                : fixedText (value, descriptor.kind == Kind::oneDecimal ? 1 : 2);
+                    break;
+                }
+                case Kind::text:
+                    if (get (tree).toString () != get (reference).toString ())
+                        return get (tree).toString ();
+                    break;
+                case Kind::name:
+                    return get (tree).toString ();
+                case Kind::cv:
+                {
+                    const auto value = parseCvInputAndAmount (get (tree).toString ());
+                    if (value != parseCvInputAndAmount (get (reference).toString ()))
+                        return formatCvInputAndAmount (value);
+                    break;
+                }
+                case Kind::samplePoint:
+                {
+                    const auto value = (juce::int64) get (tree);
+                    if (value != -1 && ((juce::int64) get (reference) == -1 || value != (juce::int64) get (reference)))
+                        return juce::String (value);
+                    break;
+                }
+                case Kind::loopLength:
+                {
+                    const auto value = (double) get (tree);
+                    if (value != -1.0 && std::isfinite (value) && ((double) get (reference) == -1.0 || value != (double) get (reference)))
+                        return exactText (value);
+                    break;
+                }
+            }
+            return std::nullopt;
+        }
+
+        void addLines (juce::StringArray& lines, PresetData::Section section, juce::ValueTree tree, juce::ValueTree reference, int level)
+        {
+            for (const auto& descriptor : PresetData::getDescriptors (section))
+                if (const auto text = valueText (descriptor, tree, reference))
+                    lines.add (juce::String::repeatedString ("  ", level) + juce::String (descriptor.key.data (), descriptor.key.size ()) + " : " + *text);
+        }
+
+        juce::String makeFileText (juce::ValueTree preset, int number)
+        {
+            using S = PresetData::Section;
+            const auto reference = test::makeDefaultPreset ();
+            juce::StringArray lines { "Preset " + juce::String (number) + " :" };
+            addLines (lines, S::preset, preset, reference, 1);
+            for (auto channel = 0; channel < 8; ++channel)
+            {
+                if (test::zoneOf (preset, channel, 0)["sample"].toString ().isEmpty ())
+                    continue;
+                lines.add ("  Channel " + juce::String (channel + 1) + " :");
+                addLines (lines, S::channel, test::channelOf (preset, channel), test::channelOf (reference, 0), 2);
+                for (auto zone = 0; zone < 8; ++zone)
+                {
+                    const auto zoneTree = test::zoneOf (preset, channel, zone);
+                    if (zoneTree["sample"].toString ().isEmpty ())
+                        continue;
+                    lines.add ("    Zone " + juce::String (zone + 1) + " :");
+                    addLines (lines, S::zone, zoneTree, test::zoneOf (reference, 0, 0), 3);
+                }
+            }
+            return lines.joinIntoString ("\r\n");
+        }
+    }
+
+    // Random values of every kind over wide ranges: tiny, huge and negative numbers, negative
+    // zero, fixed-point values too large for a short text, integers at their limits, values
+    // stored as texts, and values left at their defaults.
+    class WideRandomPreset
+    {
+    public:
+        explicit WideRandomPreset (juce::int64 seed) : random (seed) {}
+
+        juce::ValueTree make ()
+        {
+            using S = PresetData::Section;
+            auto preset = test::makeDefaultPreset ();
+            fill (S::preset, preset);
+            for (auto channel = 0; channel < 8; ++channel)
+            {
+                fill (S::channel, test::channelOf (preset, channel));
+                for (auto zone = 0; zone < 8; ++zone)
+                    fill (S::zone, test::zoneOf (preset, channel, zone));
+            }
+            return preset;
+        }
+
+    private:
+        double number ()
+        {
+            switch (random.nextInt (8))
+            {
+                case 0: return 0.0;
+                case 1: return -0.0;
+                case 2: return (random.nextDouble () - 0.5) * 20.0;
+                case 3: return (random.nextDouble () - 0.5) * std::pow (10.0, random.nextInt (40) - 20);
+                case 4: return std::round ((random.nextDouble () - 0.5) * 2.0e6) / 8.0;
+                case 5: return (random.nextBool () ? 1.0 : -1.0) * std::pow (10.0, 14 + random.nextInt (8)) * (1.0 + random.nextDouble ());
+                case 6: return random.nextInt (2000) / 100.0 - 10.0;
+                default: return (double) random.nextInt ();
+            }
+        }
+
+        juce::var value (PresetData::Kind kind)
+        {
+            using Kind = PresetData::Kind;
+            switch (kind)
+            {
+                case Kind::integer: return random.nextBool () ? random.nextInt () : random.nextInt (10);
+                case Kind::flag: return random.nextBool ();
+                case Kind::general:
+                case Kind::oneDecimal:
+                case Kind::twoDecimals: return number ();
+                case Kind::loopLength: return random.nextInt (4) == 0 ? -1.0 : std::abs (number ());
+                case Kind::text:
+                case Kind::name: return juce::String ("t") + juce::String (random.nextInt (5)) + (random.nextBool () ? juce::String::fromUTF8 ("\xc3\xa9") : "");
+                case Kind::cv: return formatCvInputAndAmount (random.nextBool () ? "1A" : "Off", random.nextInt (4) == 0 ? -0.0 : (random.nextDouble () - 0.5) * 2.0);
+                case Kind::samplePoint: return random.nextInt (4) == 0 ? (juce::int64) -1 : (juce::int64) random.nextInt (2147483647) * (random.nextInt (8) == 0 ? 1000 : 1);
+            }
+            return {};
+        }
+
+        void fill (PresetData::Section section, juce::ValueTree tree)
+        {
+            for (const auto& descriptor : PresetData::getDescriptors (section))
+            {
+                if (random.nextInt (3) == 0)
+                    continue;
+                auto v = value (descriptor.kind);
+                // a number sometimes stored as its text, as a settings file or an editor may
+                if (v.isDouble () && random.nextInt (5) == 0)
+                    v = v.toString ();
+                tree.setProperty (*descriptor.property, v, nullptr);
+            }
+            if (section == PresetData::Section::zone)
+                tree.setProperty (ZoneProperties::SamplePropertyId, random.nextInt (5) == 0 ? juce::String () : "s" + juce::String (random.nextInt (9)) + ".wav", nullptr);
+        }
+
+        juce::Random random;
+    };
+}
+
+// The writer works on plain data with its own number forms: on random presets it writes exactly
+// what the framework's forms give, and its text reads back without an error.
+TEST (PresetFileWriter, AgreesWithTheFrameworksNumberFormsOnRandomPresets)
+{
+    WideRandomPreset maker (20261226);
+    for (auto round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto preset = maker.make ();
+        const auto text = PresetFile::makeFileText (preset, round + 1);
+        ASSERT_TRUE (text.has_value ());
+        const auto expected = ReferenceWriter::makeFileText (preset, round + 1);
+        ASSERT_EQ (*text, expected);
+
+        PresetFile reader;
+        reader.parseText (*text);
+        EXPECT_EQ (reader.getParseErrorsVT ().getNumChildren (), 0);
     }
 }
 
