@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 class AudioManager;
 
@@ -96,7 +97,19 @@ private:
 
     // The audio files a pass has opened, by full path (none: no format reads it). The presets of a
     // folder share their samples, and each sample is also checked as a file: each is opened once.
-    using AudioFileCache = std::map<juce::String, std::optional<AudioFileInfo>>;
+    using AudioFileCache = std::unordered_map<juce::String, std::optional<AudioFileInfo>>;
+
+    // The scanned entries of the folder being checked, by name: what a preset's samples are
+    // looked up in before the file system is asked, and where the scan's WAV formats are found.
+    using FolderEntries = std::unordered_map<juce::String, juce::ValueTree>;
+
+    // What the checks of one file may take from the scan.
+    struct ScannedFolder
+    {
+        const FolderEntries* entries { nullptr };
+
+        juce::ValueTree find (const juce::String& name) const;
+    };
 
     // One pass: what it validates and the list it fills. Owned by the worker.
     struct Pass
@@ -130,12 +143,13 @@ private:
     void validateFolder (Pass& pass, juce::ValueTree folderTree);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache) const;
-    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache) const;
-    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache) const;
+    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
+    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache,
+                            const ScannedFolder& folder) const;
     void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
-                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache) const;
-    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache) const;
+                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
+    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
     static juce::String getWavDescription (const AudioFileInfo& info);
     bool shouldAbort () const;
     static void addResult (Pass& pass, juce::ValueTree resultTree);
