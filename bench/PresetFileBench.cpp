@@ -218,3 +218,36 @@ static void BM_WritePresetVersusRawWrite (benchmark::State& state)
         state.SkipWithError ("the written file differs from the preset's text");
 }
 BENCHMARK (BM_WritePresetVersusRawWrite)->Unit (benchmark::kMicrosecond)->UseRealTime ();
+
+// What the preset list reads for a folder: the names of its 199 full presets, beside the floor,
+// a raw read of the same 199 files, in one loop. Counters in milliseconds per folder.
+static void BM_NamesOf199PresetsVersusRawRead (benchmark::State& state)
+{
+    BenchFolder folder;
+    for (auto number = 1; number <= presetsInAFolder; ++number)
+        if (! PresetFile ().write (folder.getPresetFile (number), test::makeFullPreset (number)))
+            state.SkipWithError ("cannot write the preset files");
+    double rawUs = 0.0, namesUs = 0.0;
+    auto namesRead = 0;
+    for (auto _ : state)
+    {
+        rawUs += microsecondsOf ([&]
+        {
+            for (auto number = 1; number <= presetsInAFolder; ++number)
+                benchmark::DoNotOptimize (readRawBytes (folder.getPresetFile (number)));
+        });
+        namesRead = 0;
+        namesUs += microsecondsOf ([&]
+        {
+            for (auto number = 1; number <= presetsInAFolder; ++number)
+                namesRead += PresetFile::readName (folder.getPresetFile (number)) == "Full " + juce::String (number) ? 1 : 0;
+        });
+    }
+    const auto runs = (double) state.iterations ();
+    state.counters["raw_read_ms"] = rawUs / runs / 1000.0;
+    state.counters["names_ms"] = namesUs / runs / 1000.0;
+    state.counters["ratio"] = rawUs > 0.0 ? namesUs / rawUs : 0.0;
+    if (namesRead != presetsInAFolder)
+        state.SkipWithError ("a name was not read");
+}
+BENCHMARK (BM_NamesOf199PresetsVersusRawRead)->Unit (benchmark::kMillisecond)->UseRealTime ();

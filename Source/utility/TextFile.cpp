@@ -21,6 +21,16 @@ namespace TextFile
     juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines)
     {
         lines.clear ();
+        juce::String text;
+        const auto result = readText (file, maximumSize, kind, text);
+        if (result.wasOk ())
+            lines = splitLines (text);
+        return result;
+    }
+
+    juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text)
+    {
+        text = {};
         const auto failure = [&] (const juce::String& reason)
         {
             return juce::Result::fail ("Could not read the " + kind + " file \"" + file.getFullPathName () + "\": " + reason);
@@ -43,7 +53,7 @@ namespace TextFile
         if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
             return failure (tooLarge);
 
-        lines = splitLines (decode (bytes));
+        text = decode (bytes);
         return juce::Result::ok ();
     }
 

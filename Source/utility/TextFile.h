@@ -12,6 +12,9 @@ namespace TextFile
     // empty line.
     juce::StringArray splitLines (const juce::String& text);
 
+    // Reads the whole file as one text, by the rules of readLines (without splitting it).
+    [[nodiscard]] juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text);
+
     // Reads the whole file and splits it into lines. A file that is missing, is a folder, cannot
     // be read or is larger than 'maximumSize' bytes gives a failed result and no lines; the
     // message names the file: "Could not read the <kind> file "<path>": <reason>".

@@ -58,6 +58,7 @@ public:
     static constexpr int numberOfPresetKeys = 11;
     static constexpr int numberOfChannelKeys = 40;
     static constexpr int numberOfZoneKeys = 9;
+    static constexpr int nameKeyIndex = 0;     // "Name" among the preset keys
     static constexpr int sampleKeyIndex = 5;   // "Sample" among the zone keys
 
     using PresetValues = std::array<Value, numberOfPresetKeys>;

@@ -446,6 +446,20 @@ void PresetFile::parseLine (const char* begin, const char* end)
         leaveSection ();
     previousLevel = level;
 
+    // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
+    // line that starts with a printable character is passed over unless its first word is "Zone"
+    if (namesOnly && currentSection == SectionKind::zone)
+        return;
+    if (const auto* first = begin + blanks; namesOnly && currentSection == SectionKind::channel && first < end && *first > ' ' && *first < 0x7f)
+    {
+        const auto length = (size_t) (end - first);
+        const auto afterWord = first + zoneSectionWord.size ();
+        const auto startsWithZone = length >= zoneSectionWord.size () && std::string_view (first, zoneSectionWord.size ()) == zoneSectionWord
+                                    && (afterWord == end || *afterWord == ' ' || *afterWord == ':');
+        if (! startsWithZone)
+            return;
+    }
+
     if (isPlainLine (begin, end))
     {
         auto first = begin + blanks;
@@ -487,6 +501,18 @@ void PresetFile::parseLine (const char* begin, const char* end)
 
 void PresetFile::handleLine (std::string_view word, std::string_view key, std::string_view value, bool plain)
 {
+    // for the name, only the section headers (which decide where a line belongs) and the
+    // preset's "Name" count
+    if (namesOnly)
+    {
+        constexpr std::string_view nameKey { "Name" };
+        const auto isHeader = (currentSection == SectionKind::global && word == presetSectionWord)
+                           || (currentSection == SectionKind::preset && word == channelSectionWord)
+                           || (currentSection == SectionKind::channel && word == zoneSectionWord);
+        if (! isHeader && ! (currentSection == SectionKind::preset && word == nameKey))
+            return;
+    }
+
     const auto& table = getWordTable ((int) currentSection);
     const auto found = table.find (word);
     if (found == table.end ())
@@ -719,6 +745,21 @@ bool PresetFile::write (juce::File presetFile, juce::ValueTree presetTreeToWrite
 bool PresetFile::write (juce::File presetFile)
 {
     return write (presetFile, getPresetVT ());
+}
+
+juce::Result PresetFile::readText (const juce::File& presetFile, juce::String& text)
+{
+    return TextFile::readText (presetFile, maximumFileSize, "preset", text);
+}
+
+juce::String PresetFile::readName (const juce::File& presetFile)
+{
+    juce::String text;
+    (void) readText (presetFile, text);
+    PresetFile reader;
+    reader.namesOnly = true;
+    reader.parseText (text);
+    return reader.getData ().preset[PresetData::nameKeyIndex].text;
 }
 
 juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)

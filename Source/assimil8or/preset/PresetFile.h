@@ -58,6 +58,14 @@ public:
     // preset.
     [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
 
+    // The preset file's text, read as readLines reads it.
+    [[nodiscard]] static juce::Result readText (const juce::File& presetFile, juce::String& text);
+
+    // The name of the preset in a file, as reading it whole gives it (the "default" preset's
+    // name when the file holds none or cannot be read); only the lines that can bear on it are
+    // looked at.
+    static juce::String readName (const juce::File& presetFile);
+
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
     // Texts read never contain control characters.
@@ -119,6 +127,7 @@ private:
     int channelIndex { -1 };   // the channel section's channel; -1: none of the preset's
     int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
     int previousLevel { 0 };
+    bool namesOnly { false };   // reading only what decides the preset's name
 
     static constexpr size_t maximumCvInputTexts = 64;
     std::unordered_map<std::string_view, juce::String> cvInputTexts;

@@ -29,12 +29,10 @@ namespace
             .getParameterPresetVT (ParameterPresetListProperties::DefaultParameterPresetType);
     }
 
-    // The name of the preset in a file, for the list; empty when it cannot be read.
+    // The name of the preset in a file, for the list (only what bears on the name is read).
     juce::String readPresetNameFromFile (const juce::File& presetFile)
     {
-        PresetFile reader;
-        reader.parse (juce::StringArray::fromLines (presetFile.loadFileAsString ()));
-        return PresetProperties (reader.getPresetVT ()).getName ();
+        return PresetFile::readName (presetFile);
     }
 }
 

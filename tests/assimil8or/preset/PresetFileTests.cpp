@@ -1015,6 +1015,37 @@ TEST (PresetFileReader, ReadsTheLinesOfAFile)
     EXPECT_TRUE (lines.isEmpty ());
 }
 
+// The preset list reads only the name: whatever the lines around it, it is the name the whole
+// reader gives.
+TEST (PresetFileReader, ReadingOnlyTheNameGivesTheReadersName)
+{
+    const std::vector<std::vector<const char*>> texts {
+        { "Preset 1 :", "  Name : Drums" },
+        { "Preset 1 :", "  Name :   Spaced out  ", "  Name : Second wins" },
+        { "Preset 1 :", "  Channel 1 :", "    Name : in a channel", "    Zone 1 :", "      Name : in a zone" },
+        { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "  Name : after the channels" },
+        { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "    Name : back in the channel" },
+        { "Name : outside" },
+        { "Preset 1 :", "", "  Name : after an empty line" },
+        { "Preset 1 :", "  Channel 9 :", "    Zone 1 :", "  Name : after a channel that selects none" },
+        { "Preset 1 :", "\tName : tabbed", "  Name : caf\xc3\xa9 \x01" "bell" },
+        { "Preset 1 :", "  Name" },
+        {},
+    };
+    test::TempFolder folder;
+    for (const auto& text : texts)
+    {
+        juce::StringArray lines;
+        for (const auto* line : text)
+            lines.add (juce::String::fromUTF8 (line));
+        SCOPED_TRACE (lines.joinIntoString ("|"));
+        const auto file = folder / "prst001.yml";
+        ASSERT_TRUE (file.replaceWithText (lines.joinIntoString ("\r\n"), false, false, nullptr));
+        EXPECT_EQ (PresetFile::readName (file), presetOf (read (lines).preset).getName ());
+    }
+    EXPECT_EQ (PresetFile::readName (folder / "prst002.yml"), "New");   // no such file
+}
+
 TEST (PresetFileReader, AFileThatCannotBeReadIsReported)
 {
     test::TempFolder folder;
