@@ -25,7 +25,9 @@ class AudioManager;
 // while a pass runs stops that pass at its next item and starts a new one; a scan that starts
 // meanwhile stops it too, and the pass that follows the scan replaces it. Only the newest
 // request's results are ever published, and "scanStatus" reads "scanning" from a request until
-// they are.
+// they are. A pass takes what the scan already knows: folders and files by their tree type, each
+// WAV file's format as the scan read it, a folder's entries by name (a preset's samples are
+// looked up there before the file system is asked); presets are read into plain data.
 //
 // Threads: the control thread "Assimil8orValidator" waits for requests and starts the worker
 // "ValidateThread", which runs one pass per start.
