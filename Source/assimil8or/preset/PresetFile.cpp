@@ -5,13 +5,13 @@
 #include "utility/IntegerText.h"
 #include "utility/TextFile.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <locale>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 
 namespace
 {
@@ -263,32 +263,75 @@ namespace
     constexpr std::string_view zoneSectionWord { "Zone" };
     constexpr int sectionKeyIndex = -1;
 
-    // The words a section knows: its keys (by index into its descriptors) and the key of the
-    // section below it.
-    using WordTable = std::unordered_map<std::string_view, int>;
+    constexpr int notAWord = -2;
 
-    WordTable makeWordTable (std::optional<PresetData::Section> section, std::string_view sectionWord)
+    // The words a section knows: its keys (by index into its descriptors) and the key of the
+    // section below it, in a small open-addressed table (a file's every line is looked up).
+    class WordTable
     {
-        WordTable table;
-        if (! sectionWord.empty ())
-            table.emplace (sectionWord, sectionKeyIndex);
-        if (section.has_value ())
+    public:
+        WordTable (std::optional<PresetData::Section> section, std::string_view sectionWord)
         {
-            const auto& descriptors = PresetData::getDescriptors (*section);
-            for (size_t index = 0; index < descriptors.size (); ++index)
-                table.emplace (descriptors[index].key, (int) index);
+            if (! sectionWord.empty ())
+                add (sectionWord, sectionKeyIndex);
+            if (section.has_value ())
+            {
+                const auto& descriptors = PresetData::getDescriptors (*section);
+                for (size_t index = 0; index < descriptors.size (); ++index)
+                    add (descriptors[index].key, (int) index);
+            }
         }
-        return table;
-    }
+
+        // The word's index, sectionKeyIndex or notAWord.
+        int find (std::string_view word) const noexcept
+        {
+            if (word.empty ())
+                return notAWord;
+            for (auto slot = slotOf (word);; slot = (slot + 1) % numberOfSlots)
+            {
+                const auto& entry = entries[slot];
+                if (entry.index == notAWord)
+                    return notAWord;
+                if (entry.word == word)
+                    return entry.index;
+            }
+        }
+
+    private:
+        static constexpr size_t numberOfSlots = 128;   // more than twice the most keys of a section
+
+        struct Entry
+        {
+            std::string_view word;
+            int index { notAWord };
+        };
+
+        static size_t slotOf (std::string_view word) noexcept
+        {
+            const auto last = (unsigned char) word.back ();
+            const auto middle = (unsigned char) word[word.size () / 2];
+            return (word.size () * 37 + (unsigned char) word.front () * 11 + middle * 5 + last) % numberOfSlots;
+        }
+
+        void add (std::string_view word, int index)
+        {
+            auto slot = slotOf (word);
+            while (entries[slot].index != notAWord)
+                slot = (slot + 1) % numberOfSlots;
+            entries[slot] = { word, index };
+        }
+
+        std::array<Entry, numberOfSlots> entries {};
+    };
 
     const WordTable& getWordTable (int sectionKind)
     {
         using S = PresetData::Section;
         static const WordTable tables[] {
-            makeWordTable (std::nullopt, presetSectionWord),
-            makeWordTable (S::preset, channelSectionWord),
-            makeWordTable (S::channel, zoneSectionWord),
-            makeWordTable (S::zone, {}),
+            { std::nullopt, presetSectionWord },
+            { S::preset, channelSectionWord },
+            { S::channel, zoneSectionWord },
+            { S::zone, {} },
         };
         return tables[sectionKind];
     }
@@ -378,7 +421,11 @@ juce::ValueTree PresetFile::getPresetVT () const
 
 void PresetFile::startParse ()
 {
-    data = PresetData::getDefaults ();
+    // reading only the name, nothing but the name needs its default
+    if (namesOnly)
+        data.preset[PresetData::nameKeyIndex] = PresetData::getDefaults ().preset[PresetData::nameKeyIndex];
+    else
+        data = PresetData::getDefaults ();
     parsed = true;
     treeIsCurrent = false;
     parseErrors.removeAllChildren (nullptr);
@@ -513,16 +560,15 @@ void PresetFile::handleLine (std::string_view word, std::string_view key, std::s
             return;
     }
 
-    const auto& table = getWordTable ((int) currentSection);
-    const auto found = table.find (word);
-    if (found == table.end ())
+    const auto found = getWordTable ((int) currentSection).find (word);
+    if (found == notAWord)
     {
         addParseError (unknownParameterError, "unknown " + juce::String (sectionNames[(int) currentSection]) + " parameter: "
                                                   + juce::String::fromUTF8 (key.data (), (int) key.size ()));
         return;
     }
 
-    if (found->second == sectionKeyIndex)
+    if (found == sectionKeyIndex)
     {
         // the section number: the key's text after its first blank
         const auto blank = key.find (' ');
@@ -565,17 +611,17 @@ void PresetFile::handleLine (std::string_view word, std::string_view key, std::s
     switch (currentSection)
     {
         case SectionKind::preset:
-            target = &data.preset[(size_t) found->second];
+            target = &data.preset[(size_t) found];
             break;
         case SectionKind::channel:
             section = PresetData::Section::channel;
             if (channelIndex >= 0)
-                target = &data.channels[(size_t) channelIndex][(size_t) found->second];
+                target = &data.channels[(size_t) channelIndex][(size_t) found];
             break;
         case SectionKind::zone:
             section = PresetData::Section::zone;
             if (channelIndex >= 0 && zoneIndex >= 0)
-                target = &data.getZone (channelIndex, zoneIndex)[(size_t) found->second];
+                target = &data.getZone (channelIndex, zoneIndex)[(size_t) found];
             break;
         case SectionKind::global:
             return;
@@ -590,7 +636,7 @@ void PresetFile::handleLine (std::string_view word, std::string_view key, std::s
 
     PresetData::Value read;
     read.assigned = true;
-    switch (PresetData::getDescriptors (section)[(size_t) found->second].kind)
+    switch (PresetData::getDescriptors (section)[(size_t) found].kind)
     {
         case Kind::integer:
         case Kind::samplePoint:
