@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
 
 // Reading and writing preset files at their largest: every value differs from the default and
 // every zone has a sample, so each file has all 980 lines. "per_file" is the time per file.
@@ -62,6 +64,15 @@ namespace
     bool writeRawBytes (const juce::File& target, const juce::String& text)
     {
         const auto temporary = target.getSiblingFile ("." + target.getFileName () + ".raw");
+       #if JUCE_WINDOWS
+        // (no flush to the disk here)
+        {
+            juce::FileOutputStream out (temporary);
+            if (! out.openedOk () || ! out.setPosition (0) || ! out.truncate ().wasOk () || ! out.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ()))
+                return false;
+        }
+        return temporary.moveFileTo (target);
+       #else
         const auto descriptor = ::open (temporary.getFullPathName ().toRawUTF8 (), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (descriptor < 0)
             return false;
@@ -70,6 +81,7 @@ namespace
         const auto synced = ::fsync (descriptor) == 0;
         ::close (descriptor);
         return written && synced && std::rename (temporary.getFullPathName ().toRawUTF8 (), target.getFullPathName ().toRawUTF8 ()) == 0;
+       #endif
     }
 
     void readPresetFile (const juce::File& file)
