@@ -801,7 +801,8 @@ juce::Result PresetFile::readText (const juce::File& presetFile, juce::String& t
 juce::String PresetFile::readName (const juce::File& presetFile)
 {
     juce::String text;
-    (void) readText (presetFile, text);
+    if (readText (presetFile, text).failed ())
+        return {};
     PresetFile reader;
     reader.namesOnly = true;
     reader.parseText (text);

@@ -63,8 +63,8 @@ public:
     [[nodiscard]] static juce::Result readText (const juce::File& presetFile, juce::String& text);
 
     // The name of the preset in a file, as reading it whole gives it (the "default" preset's
-    // name when the file holds none or cannot be read); only the lines that can bear on it are
-    // looked at.
+    // name when the file holds none), or empty when the file cannot be read; only the lines that
+    // can bear on it are looked at.
     static juce::String readName (const juce::File& presetFile);
 
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the

@@ -1043,7 +1043,7 @@ TEST (PresetFileReader, ReadingOnlyTheNameGivesTheReadersName)
         ASSERT_TRUE (file.replaceWithText (lines.joinIntoString ("\r\n"), false, false, nullptr));
         EXPECT_EQ (PresetFile::readName (file), presetOf (read (lines).preset).getName ());
     }
-    EXPECT_EQ (PresetFile::readName (folder / "prst002.yml"), "New");   // no such file
+    EXPECT_EQ (PresetFile::readName (folder / "prst002.yml"), "");   // no such file: nothing to show
 }
 
 TEST (PresetFileReader, AFileThatCannotBeReadIsReported)
