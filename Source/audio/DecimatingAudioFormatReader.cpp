@@ -11,7 +11,7 @@ namespace
 }
 
 DecimatingAudioFormatReader::DecimatingAudioFormatReader (std::unique_ptr<juce::AudioFormatReader> sourceReader, int decimationFactor)
-    : juce::AudioFormatReader (nullptr, sourceReader->getFormatName ()),
+    : juce::AudioFormatReader (nullptr, "Resampled " + sourceReader->getFormatName ()),
       source (std::move (sourceReader)),
       factor (juce::jmax (1, decimationFactor)),
       halfLength (tapsPerFactor * factor)

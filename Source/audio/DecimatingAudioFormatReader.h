@@ -9,6 +9,7 @@
 // filtered by a windowed-sinc low-pass below the new Nyquist frequency (so nothing above it folds
 // back into the audible range) and taken at every 'factor'-th input sample. At most the first two
 // channels are read; the samples are floating point, the reported bit depth is the source's.
+// Its format name is the source's with "Resampled " before it.
 class DecimatingAudioFormatReader : public juce::AudioFormatReader
 {
 public:

@@ -7,3 +7,6 @@
 // character. No digits gives 0; a number beyond the 32-bit range gives the nearest limit.
 // (Neither atoi nor juce::String::getIntValue saturate, so every integer field goes through this.)
 int parseSaturatedInt (juce::StringRef text) noexcept;
+
+// The same reading into a 64-bit integer: a number beyond the 64-bit range gives the nearest limit.
+juce::int64 parseSaturatedInt64 (juce::StringRef text) noexcept;

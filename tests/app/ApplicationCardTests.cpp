@@ -11,10 +11,13 @@
 #include "assimil8or/validator/ValidatorProperties.h"
 #include "audio/SampleManagerProperties.h"
 #include "audio/SampleProperties.h"
+#include "app/GuiControlProperties.h"
 #include "app/SystemServices.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/FolderProperties.h"
+#include "gui/main/MainComponent.h"
 #include "support/CardGenerator.h"
+#include "support/Screenshot.h"
 
 namespace
 {
@@ -149,4 +152,51 @@ TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheValidation)
     EXPECT_EQ (validator.getScanStatus (), ValidatorProperties::scanningStatus);
 
     quitAndShutDown (*app);
+}
+
+TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
+{
+    test::TempFolder configHome, card;
+    CardGenerator::Layout layout;
+    layout.numFolders = 1;
+    layout.wavsPerFolder = 2;
+    layout.presetsPerFolder = 2;
+    CardGenerator::generate (card.get (), layout);
+    ASSERT_TRUE ((card / "midi4.yml").replaceWithText ("# MIDI Setup\r\nmode : 2\r\nassign : 11\r\nvelocitydepth : 90"));
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
+    ASSERT_NE (main, nullptr);
+    auto& window = main->getMidiConfigComponent ();
+    auto& dialog = window.getDialog ();
+    EXPECT_FALSE (window.isVisible ());
+
+    // what the preset editor's "Midi Setups" entry does
+    GuiControlProperties guiControl;
+    guiControl.wrap (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
+    guiControl.setShowMidiConfigWindow (true);
+    ASSERT_TRUE (window.isShowing ());
+    EXPECT_EQ (dialog.getMidiSetupsFolder (), card.get ());
+    dialog.getTabs ().setCurrentTabIndex (3);
+    EXPECT_EQ (dialog.getEditor (3).getComboBox (MidiSetupProperties::AssignPropertyId)->getText (), "Multi VZ");
+    EXPECT_EQ (dialog.getEditor (3).getVelocityDepthTextEditor ().getText (), "90");
+
+    // an edit marks its tab and enables SAVE within a tick of the running timer
+    dialog.getEditor (3).getComboBox (MidiSetupProperties::PitchWheelSemiPropertyId)->setSelectedId (25, juce::sendNotificationSync);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return dialog.getSaveButton ().isEnabled (); }, 2000));
+    EXPECT_EQ (dialog.getTabs ().getTabNames ()[3], "4*");
+
+    EXPECT_TRUE (test::writeScreenshotWhenAsked (*app->getMainWindow (), "midi-config-window.png"));
+
+    dialog.getSaveButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! window.isVisible (); }, 2000));
+    EXPECT_TRUE ((card / "midi4.yml").loadFileAsString ().contains ("pitchwheelsemi : 24"));
+    EXPECT_TRUE ((card / "midi4.yml").loadFileAsString ().contains ("assign : 11"));
+    for (auto number = 1; number <= 9; ++number)
+        EXPECT_TRUE ((card / ("midi" + juce::String (number) + ".yml")).existsAsFile ()) << number;
+
+    quitAndShutDown (app);
 }

@@ -14,6 +14,7 @@
 #include "audio/AudioPlayerProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "gui/main/MainComponent.h"
+#include "support/CardGenerator.h"
 
 namespace
 {
@@ -266,4 +267,36 @@ TEST (MainComponent, ProgressArrivingAfterTheWindowIsGoneIsDropped)
     // the call posted for "late" finds the bar gone and is dropped
     EXPECT_TRUE (test::runPostedCalls ());
     EXPECT_EQ (trees.validator.getProgressUpdate (), "late");
+}
+
+TEST (MainComponent, MidiConfigurationWindowReadsTheCardOverThePanes)
+{
+    test::TempFolder card;
+    CardGenerator::Layout layout;
+    layout.numFolders = 1;
+    layout.wavsPerFolder = 2;
+    layout.presetsPerFolder = 2;
+    CardGenerator::generate (card.get (), layout);
+    ASSERT_TRUE ((card / "midi1.yml").replaceWithText ("# MIDI Setup\r\nmode : 0\r\nassign : 3\r\nbasicchannel : 9\r\n"
+                                                       "colAcc : 101\r\npitchwheelsemi : 2\r\nvelocitydepth : 64\r\nindexbasekey : 60"));
+
+    StartedTrees trees;
+    trees.appProperties.setMostRecentFolder (card.get ().getFullPathName ());
+    MainComponent main (trees.getRoot ());
+    auto& window = main.getMidiConfigComponent ();
+
+    trees.guiControlProperties.setShowMidiConfigWindow (true);
+    ASSERT_TRUE (window.isVisible ());
+    auto& dialog = window.getDialog ();
+    EXPECT_EQ (dialog.getMidiSetupsFolder (), card.get ());
+    EXPECT_EQ (dialog.getEditor (0).getComboBox (MidiSetupProperties::AssignPropertyId)->getText (), "Chroma VZ");
+    EXPECT_EQ (dialog.getEditor (0).getComboBox (MidiSetupProperties::ColACCPropertyId)->getText (), "<= Velocity");
+    EXPECT_EQ (dialog.getBounds (), juce::Rectangle<int> (1111 / 2 - 200, 13, 400, 459));
+    main.setVisible (true);
+    EXPECT_EQ (main.getComponentAt (20, 300), &window) << "the overlay takes the clicks meant for the panes";
+
+    // a tick after an edit marks its tab
+    dialog.getEditor (0).getComboBox (MidiSetupProperties::NotificationsPropertyId)->setSelectedId (1, juce::sendNotificationSync);
+    dialog.timerCallback ();
+    EXPECT_EQ (dialog.getTabs ().getTabNames ()[0], "1*");
 }

@@ -2,6 +2,8 @@
 
 #include "utility/IntegerText.h"
 
+#include <limits>
+
 TEST (IntegerText, ReadsLikeTheDevice)
 {
     const struct { const char* text; int expected; } cases[] = {
@@ -13,4 +15,19 @@ TEST (IntegerText, ReadsLikeTheDevice)
     };
     for (const auto& c : cases)
         EXPECT_EQ (parseSaturatedInt (c.text), c.expected) << "text: '" << c.text << "'";
+}
+
+TEST (IntegerText, ReadsSixtyFourBitsAndSaturates)
+{
+    constexpr auto max = std::numeric_limits<juce::int64>::max ();
+    constexpr auto min = std::numeric_limits<juce::int64>::min ();
+    const struct { const char* text; juce::int64 expected; } cases[] = {
+        { "0", 0 }, { "  -12x", -12 }, { "abc", 0 }, { "", 0 }, { "1.5abc", 1 },
+        { "2147483648", 2147483648LL }, { "-3000000000", -3000000000LL },
+        { "9223372036854775807", max }, { "9223372036854775808", max }, { "18446744073709551616", max },
+        { "-9223372036854775808", min }, { "-9223372036854775809", min },
+        { "99999999999999999999999999999", max }, { "-99999999999999999999999999999", min },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (parseSaturatedInt64 (c.text), c.expected) << "text: '" << c.text << "'";
 }

@@ -11,7 +11,21 @@ void MidiConfigComponent::init (juce::ValueTree rootTree)
 {
     RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
-    guiControlProperties.onShowMidiConfigWindowChange = [this] (bool show) { setVisible (show); };
+    guiControlProperties.onShowMidiConfigWindowChange = [this] (bool show)
+    {
+        if (show)
+        {
+            midiConfigDialog.loadMidiSetups ();
+            midiConfigDialog.startTimer (MidiConfigDialogComponent::editCheckIntervalMs);
+        }
+        else
+        {
+            midiConfigDialog.stopTimer ();
+        }
+        setVisible (show);
+    };
+
+    midiConfigDialog.init (rootTree);
 }
 
 void MidiConfigComponent::paint (juce::Graphics& g)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/GuiControlProperties.h"
-#include "gui/widgets/PlaceholderPane.h"
+#include "gui/midi_setup/MidiConfigDialogComponent.h"
 
 // The MIDI configuration window: a translucent overlay over the main window's panes holding the
-// MIDI setup dialog, shown and hidden through "showMidiConfigWindow" of "GUIControl".
+// MIDI setup dialog, shown and hidden through "showMidiConfigWindow" of "GUIControl". While it
+// is shown it takes the clicks meant for the panes, so only the dialog can be used.
 class MidiConfigComponent : public juce::Component
 {
 public:
@@ -15,9 +16,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized () override;
 
+    // For tests.
+    MidiConfigDialogComponent& getDialog () noexcept { return midiConfigDialog; }
+
 private:
     GuiControlProperties guiControlProperties;
-    PlaceholderPane midiConfigDialog { "MIDI setups" };
+    MidiConfigDialogComponent midiConfigDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConfigComponent)
 };

@@ -1,0 +1,230 @@
+#include "MidiConfigDialogComponent.h"
+
+#include "app/PersistentRootProperties.h"
+#include "app/RuntimeRootProperties.h"
+#include "assimil8or/midi_setup/MidiSetupFile.h"
+
+namespace
+{
+    const juce::Colour dialogColour { 0xff555555 };
+
+    juce::String tabNameOf (int index, bool edited)
+    {
+        return juce::String::charToString (static_cast<juce::juce_wchar> ('1' + index)) + (edited ? "*" : "");
+    }
+}
+
+MidiConfigDialogComponent::MidiConfigDialogComponent ()
+{
+    setOpaque (true);
+
+    for (auto i = 0; i < numMidiSetups; ++i)
+        midiSetupsTabbedComponent.addTab (tabNameOf (i, false), dialogColour, &getEditor (i), false);
+    addAndMakeVisible (midiSetupsTabbedComponent);
+
+    saveButton.setButtonText ("SAVE");
+    saveButton.setEnabled (false);
+    addAndMakeVisible (saveButton);
+    saveButton.onClick = [this] { saveMidiSetups (); };
+
+    cancelButton.setButtonText ("CANCEL");
+    addAndMakeVisible (cancelButton);
+    cancelButton.onClick = [this] { cancelMidiSetups (); };
+
+    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
+    {
+        juce::AlertWindow::showAsync (options, std::move (callback));
+    };
+}
+
+MidiConfigDialogComponent::~MidiConfigDialogComponent ()
+{
+    stopTimer ();
+    midiSetupsTabbedComponent.clearTabs ();
+}
+
+void MidiConfigDialogComponent::init (juce::ValueTree rootTree)
+{
+    PersistentRootProperties persistentRootProperties (rootTree);
+    appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+
+    for (auto i = 0; i < numMidiSetups; ++i)
+    {
+        MidiSetupProperties defaults;
+        midiSetupPropertiesListVT.appendChild (defaults.getValueTree (), nullptr);
+        uneditedMidiSetupPropertiesListVT.appendChild (defaults.getValueTree ().createCopy (), nullptr);
+        getEditor (i).init (i, midiSetupPropertiesListVT, uneditedMidiSetupPropertiesListVT);
+    }
+}
+
+juce::File MidiConfigDialogComponent::getMidiSetupFile (const juce::File& folder, int index)
+{
+    if (folder == juce::File ())
+        return {};
+    return folder.getChildFile ("midi" + juce::String (index + 1)).withFileExtension ("yml");
+}
+
+void MidiConfigDialogComponent::loadMidiSetups ()
+{
+    const auto folderPath = appProperties.getMostRecentFolder ();
+    midiSetupsFolder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File ();
+
+    juce::StringArray readFailures;
+    for (auto i = 0; i < numMidiSetups; ++i)
+    {
+        MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
+        MidiSetupProperties uneditedSetup (uneditedMidiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
+
+        const auto file = getMidiSetupFile (midiSetupsFolder, i);
+        auto setup = MidiSetupProperties ().getValueTree ();
+        unreadableFiles[static_cast<size_t> (i)] = false;
+        if (file.exists ())
+        {
+            juce::StringArray lines;
+            if (const auto read = MidiSetupFile::readLines (file, lines); read.wasOk ())
+            {
+                setup = MidiSetupFile ().parse (lines);
+            }
+            else
+            {
+                unreadableFiles[static_cast<size_t> (i)] = true;
+                readFailures.add (read.getErrorMessage ());
+            }
+        }
+
+        editedSetup.copyFrom (setup);
+        uneditedSetup.copyFrom (editedSetup.getValueTree ());
+    }
+
+    if (! readFailures.isEmpty ())
+        showMessageBox (juce::MessageBoxOptions ()
+                            .withIconType (juce::MessageBoxIconType::WarningIcon)
+                            .withTitle ("Midi Setups Not Read")
+                            .withMessage (readFailures.joinIntoString ("\n")
+                                          + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
+                            .withButton ("OK"),
+                        [] (int) {});
+}
+
+void MidiConfigDialogComponent::saveMidiSetups ()
+{
+    juce::StringArray notWritten;
+    for (auto i = 0; i < numMidiSetups; ++i)
+    {
+        MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::existingOnly);
+        MidiSetupProperties uneditedSetup (uneditedMidiSetupPropertiesListVT.getChild (i), WrapMode::existingOnly);
+
+        // a file that could not be read is not replaced by a setup the user never saw
+        if (unreadableFiles[static_cast<size_t> (i)] && areMidiSetupsEqual (editedSetup.getValueTree (), uneditedSetup.getValueTree ()))
+            continue;
+
+        const auto file = getMidiSetupFile (midiSetupsFolder, i);
+        if (MidiSetupFile ().write (file, editedSetup.getValueTree ()))
+        {
+            uneditedSetup.copyFrom (editedSetup.getValueTree ());
+            unreadableFiles[static_cast<size_t> (i)] = false;
+        }
+        else
+        {
+            notWritten.add ("  midi" + juce::String (i + 1) + ".yml");
+        }
+    }
+
+    if (notWritten.isEmpty ())
+    {
+        closeWindow ();
+        return;
+    }
+
+    checkForEdits ();
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle ("Midi Setups Not Saved")
+                        .withMessage ("These Midi Setup files could not be written in \"" + midiSetupsFolder.getFullPathName () + "\":\n"
+                                      + notWritten.joinIntoString ("\n")
+                                      + "\n\nYour edits are kept: save again, or cancel to lose them.")
+                        .withButton ("OK"),
+                    [] (int) {});
+}
+
+void MidiConfigDialogComponent::cancelMidiSetups ()
+{
+    // compared now, not at the last tick, so an edit made just before the click still counts
+    if (! checkForEdits ())
+    {
+        closeWindow ();
+        return;
+    }
+
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle ("Midi Setups Have Been Edited")
+                        .withMessage ("You have not saved your edited Midi Setups.\n"
+                                      "  Select Continue to lose your changes.\n"
+                                      "  Select Cancel to go back and save.")
+                        .withButton ("Continue (lose changes)")
+                        .withButton ("Cancel"),
+                    [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
+                    {
+                        juce::MessageManager::callAsync ([safeThis, result]
+                        {
+                            if (safeThis != nullptr && result == 1)
+                                safeThis->closeWindow ();
+                        });
+                    });
+}
+
+void MidiConfigDialogComponent::closeWindow ()
+{
+    guiControlProperties.setShowMidiConfigWindow (false);
+}
+
+bool MidiConfigDialogComponent::checkForEdits ()
+{
+    midiSetupsEdited = false;
+    for (auto i = 0; i < numMidiSetups; ++i)
+    {
+        const auto edited = ! areMidiSetupsEqual (midiSetupPropertiesListVT.getChild (i), uneditedMidiSetupPropertiesListVT.getChild (i));
+        midiSetupsTabbedComponent.setTabName (i, tabNameOf (i, edited));
+        midiSetupsEdited = midiSetupsEdited || edited;
+    }
+    saveButton.setEnabled (midiSetupsEdited);
+    return midiSetupsEdited;
+}
+
+void MidiConfigDialogComponent::timerCallback ()
+{
+    checkForEdits ();
+}
+
+bool MidiConfigDialogComponent::areMidiSetupsEqual (juce::ValueTree midiSetup1, juce::ValueTree midiSetup2)
+{
+    const MidiSetupProperties setup1 (midiSetup1, WrapMode::existingOnly);
+    const MidiSetupProperties setup2 (midiSetup2, WrapMode::existingOnly);
+
+   #define VELTRANE_COMPARE_MIDI_SETUP_VALUE(Name, identifier, defaultValue) \
+    if (setup1.get##Name () != setup2.get##Name ())                          \
+        return false;
+    VELTRANE_MIDI_SETUP_PROPERTIES (VELTRANE_COMPARE_MIDI_SETUP_VALUE)
+   #undef VELTRANE_COMPARE_MIDI_SETUP_VALUE
+    return true;
+}
+
+void MidiConfigDialogComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (dialogColour);
+    g.setColour (juce::Colours::black);
+    g.drawRect (getLocalBounds (), 1);
+}
+
+void MidiConfigDialogComponent::resized ()
+{
+    auto area = getLocalBounds ().reduced (5);
+    midiSetupsTabbedComponent.setBounds (area.removeFromTop (juce::jlimit (0, area.getHeight (), getHeight () - 35)));
+    area.removeFromTop (5);
+    saveButton.setBounds (area.removeFromRight (60));
+    area.removeFromRight (5);
+    cancelButton.setBounds (area.removeFromRight (60));
+}
