@@ -34,6 +34,9 @@ echo "=== plain build ==="
 build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_BUILD_BENCHMARKS=ON
 run_under_display ctest --test-dir build/release -j "$jobs" --output-on-failure
 
+echo "=== benchmarks, one short smoke run (fails on a benchmark's error) ==="
+VELTRANE_BENCH_SMOKE=1 run_under_display build/release/bench/veltrane_bench --benchmark_min_time=0.001
+
 [ "$mode" = quick ] && exit 0
 
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="

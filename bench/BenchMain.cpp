@@ -2,13 +2,33 @@
 
 #include <juce_events/juce_events.h>
 
+namespace
+{
+    // The console's report, noting whether any benchmark reported an error.
+    class ErrorNotingReporter : public ::benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            for (const auto& run : runs)
+                if (run.error_occurred)
+                    anyError = true;
+            ConsoleReporter::ReportRuns (runs);
+        }
+
+        bool anyError = false;
+    };
+}
+
+// Exits with 1 when an argument is not understood or a benchmark reports an error.
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     ::benchmark::Initialize (&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    ::benchmark::RunSpecifiedBenchmarks ();
+    ErrorNotingReporter reporter;
+    ::benchmark::RunSpecifiedBenchmarks (&reporter);
     ::benchmark::Shutdown ();
-    return 0;
+    return reporter.anyError ? 1 : 0;
 }

@@ -170,4 +170,4 @@ static void BM_ScanVersusBaseline (benchmark::State& state)
 
 BENCHMARK (BM_PlainWalkBaseline)->Unit (benchmark::kMillisecond)->UseRealTime ();
 BENCHMARK (BM_DirectoryValueTreeScan)->Unit (benchmark::kMillisecond)->UseRealTime ();
-BENCHMARK (BM_ScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (10);
+BENCHMARK (BM_ScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (benchRuns (10));

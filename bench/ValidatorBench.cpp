@@ -126,5 +126,5 @@ static void BM_SnapshotOfScannedCard (benchmark::State& state)
         benchmark::DoNotOptimize (scannedRoot.createCopy ());
 }
 
-BENCHMARK (BM_ScanThenValidate)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (5);
+BENCHMARK (BM_ScanThenValidate)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (benchRuns (5));
 BENCHMARK (BM_SnapshotOfScannedCard)->Unit (benchmark::kMillisecond)->UseRealTime ();

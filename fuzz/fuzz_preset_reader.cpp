@@ -49,9 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     const auto text = TextFile::decode (juce::MemoryBlock (data, size));
+    const auto written = readAndWrite (TextFile::splitLines (text));
+
+    // The reader's own line splitting of a whole text reads what the split lines read.
+    {
+        static PresetFile textReader;
+        textReader.parseText (text);
+        const auto preset = textReader.getPresetVT ();
+        if (PresetFile::makeFileText (preset, PresetProperties (preset).getId ()) != written)
+            std::abort ();
+    }
+
     // A value that rounds onto its default on the first write drops out on the second, so the
     // text may change once; after that it must stay.
-    const auto written = readAndWrite (TextFile::splitLines (text));
     const auto rewritten = readAndWrite (TextFile::splitLines (written));
     if (rewritten != written && readAndWrite (TextFile::splitLines (rewritten)) != rewritten)
         std::abort ();

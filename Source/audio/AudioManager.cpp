@@ -1,7 +1,10 @@
 #include "AudioManager.h"
 
+#include "DecimatingAudioFormatReader.h"
 #include "app/ThreadedLogger.h"
+#include "audio/ForwardAudioReader.h"
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -58,15 +61,94 @@ namespace
             && file.getSize () >= dataBytes;
     }
 
-    // Writes a WAV file into the temporary file (integer samples; 'writeSamples' supplies them)
-    // and verifies it. The target is not touched.
+    // Samples are moved in blocks of this many frames.
+    constexpr int blockFrames = 4096;
+
+    // Channels of one block of integer samples, with the null-terminated list of channel
+    // pointers that the framework's readers and writers take.
+    struct SampleBlock
+    {
+        explicit SampleBlock (int numChannels)
+            : samples ((size_t) numChannels * blockFrames), pointers ((size_t) numChannels + 1, nullptr)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                pointers[(size_t) channel] = samples.data () + (size_t) channel * blockFrames;
+        }
+
+        int* const* get () noexcept { return pointers.data (); }
+        const int** forWriter () noexcept { return const_cast<const int**> (pointers.data ()); }
+        int* channel (int index) noexcept { return pointers[(size_t) index]; }
+
+        std::vector<int> samples;
+        std::vector<int*> pointers;
+    };
+
+    // A sample in the framework's reader layout as a fraction of full scale: a float, or an
+    // integer left-justified in 32 bits (exact in a double).
+    double toFraction (int sample, bool isFloat) noexcept
+    {
+        return isFloat ? (double) std::bit_cast<float> (sample) : (double) sample / 2147483648.0;
+    }
+
+    // The nearest integer sample of the writer's depth, left-justified in 32 bits as the
+    // framework's writers take it (they drop the low bits, so the value must already be rounded).
+    int toWriterSample (double fraction, int bitsPerSample) noexcept
+    {
+        return AudioManager::roundToIntegerSample (fraction, bitsPerSample) * (1 << (32 - bitsPerSample));
+    }
+
+    // Writes float channels (fractions of full scale) through an integer writer.
+    bool writeFloatChannels (juce::AudioFormatWriter& writer, const float* const* channels, int numChannels, int numFrames)
+    {
+        const auto bitsPerSample = writer.getBitsPerSample ();
+        SampleBlock block (numChannels);
+        for (int start = 0; start < numFrames; start += blockFrames)
+        {
+            const auto count = std::min (blockFrames, numFrames - start);
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int index = 0; index < count; ++index)
+                    block.channel (channel)[index] = toWriterSample (channels[channel][start + index], bitsPerSample);
+            if (! writer.write (block.forWriter (), count))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads the source forward to its end and writes every frame it decodes through an integer
+    // writer. Returns the number of frames written, or -1.
+    juce::int64 writeDecodedSource (ForwardAudioReader& source, juce::AudioFormatWriter& writer)
+    {
+        const auto numChannels = (int) writer.getNumChannels ();
+        const auto bitsPerSample = writer.getBitsPerSample ();
+        SampleBlock block (numChannels);
+        juce::int64 numWritten = 0;
+        for (;;)
+        {
+            const auto numFrames = source.readNext (block.get (), numChannels, blockFrames);
+            if (numFrames <= 0)
+                return numFrames == 0 ? numWritten : -1;
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int index = 0; index < numFrames; ++index)
+                {
+                    auto& sample = block.channel (channel)[index];
+                    sample = toWriterSample (toFraction (sample, source.usesFloatingPointData ()), bitsPerSample);
+                }
+            if (! writer.write (block.forWriter (), numFrames))
+                return -1;
+            numWritten += numFrames;
+        }
+    }
+
+    // Writes a WAV file into the temporary file (integer samples; 'writeSamples' supplies them and
+    // returns how many frames it wrote, or -1) and verifies it. The target is not touched.
     WriteResult writeTemporaryWav (const juce::TemporaryFile& temporary, double sampleRate, int numChannels, int bitsPerSample,
-                                   juce::int64 numSamples, const std::function<bool (juce::AudioFormatWriter&)>& writeSamples)
+                                   const std::function<juce::int64 (juce::AudioFormatWriter&)>& writeSamples)
     {
         // The header holds the rate as a 32-bit integer.
         if (! (sampleRate >= 1.0 && sampleRate <= (double) std::numeric_limits<int>::max ()))
             return WriteResult::noWriter;
 
+        juce::int64 numSamples = 0;
         {
             auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile (), 0x8000);
             if (stream->failedToOpen ())
@@ -79,7 +161,8 @@ namespace
                 return WriteResult::noWriter;
             stream.release (); // the writer owns it now
 
-            if (! writeSamples (*writer))
+            numSamples = writeSamples (*writer);
+            if (numSamples < 0)
                 return WriteResult::writeFailed;
             // destroying the writer completes the header and closes the file
         }
@@ -96,14 +179,114 @@ namespace
         return temporary.overwriteTargetFileWithTemporary () ? WriteResult::written : WriteResult::writeFailed;
     }
 
+    // A file stream whose bytes at one offset read as given ones: the framework's WAV and AIFF
+    // readers decode a sample depth that is no whole number of bytes (12 or 20 bits) as if the
+    // samples were packed, but such samples are stored left-justified in whole bytes, so saying
+    // that the depth is the container's makes them read right.
+    class PatchedInputStream : public juce::InputStream
+    {
+    public:
+        PatchedInputStream (std::unique_ptr<juce::InputStream> sourceStream, juce::int64 patchOffset, juce::MemoryBlock patchBytes)
+            : source (std::move (sourceStream)), offset (patchOffset), patch (std::move (patchBytes)) {}
+
+        juce::int64 getTotalLength () override { return source->getTotalLength (); }
+        bool isExhausted () override { return source->isExhausted (); }
+        juce::int64 getPosition () override { return source->getPosition (); }
+        bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+
+        int read (void* destination, int maxBytes) override
+        {
+            const auto start = source->getPosition ();
+            const auto numRead = source->read (destination, maxBytes);
+            for (size_t index = 0; index < patch.getSize (); ++index)
+                if (const auto position = offset + (juce::int64) index - start; position >= 0 && position < numRead)
+                    static_cast<char*> (destination)[position] = static_cast<const char*> (patch.getData ())[index];
+            return numRead;
+        }
+
+    private:
+        std::unique_ptr<juce::InputStream> source;
+        juce::int64 offset;
+        juce::MemoryBlock patch;
+    };
+
+    // A reader of a WAV or AIFF file of integer samples whose depth is no whole number of bytes
+    // (12 or 20 bits, say), decoding its samples at the depth of their whole-byte containers; null
+    // for any other file.
+    std::unique_ptr<juce::AudioFormatReader> openPaddedPcmReader (const juce::File& file)
+    {
+        auto stream = std::make_unique<juce::FileInputStream> (file);
+        if (! stream->openedOk ())
+            return {};
+
+        char id[4] {};
+        const auto readId = [&stream, &id] { return stream->read (id, 4) == 4; };
+        if (! readId ())
+            return {};
+        const auto isWav = juce::String (id, 4) == "RIFF";
+        if (! isWav && juce::String (id, 4) != "FORM")
+            return {};
+        stream->readInt ();
+        if (! readId ())
+            return {};
+
+        while (! stream->isExhausted () && readId ())
+        {
+            const auto chunk = juce::String (id, 4);
+            const auto size = (juce::int64) (juce::uint32) (isWav ? stream->readInt () : stream->readIntBigEndian ());
+            const auto dataStart = stream->getPosition ();
+
+            if (isWav && chunk == "fmt ")
+            {
+                const auto formatTag = (juce::uint16) stream->readShort ();
+                const auto numChannels = (int) stream->readShort ();
+                stream->skipNextBytes (8);
+                const auto blockAlign = (int) stream->readShort ();
+                const auto bits = (int) stream->readShort ();
+                if ((formatTag != 1 && formatTag != 0xfffe) || numChannels < 1 || bits % 8 == 0)
+                    return {};
+                const auto containerBits = blockAlign / numChannels * 8;
+                if (blockAlign % numChannels != 0 || containerBits <= bits || containerBits > 32)
+                    return {};
+
+                juce::MemoryOutputStream patch;
+                patch.writeShort ((short) containerBits);
+                stream.reset ();
+                auto patched = std::make_unique<PatchedInputStream> (std::make_unique<juce::FileInputStream> (file), dataStart + 14,
+                                                                     patch.getMemoryBlock ());
+                return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat ().createReaderFor (patched.release (), true));
+            }
+            if (! isWav && chunk == "COMM")
+            {
+                const auto numChannels = (int) stream->readShortBigEndian ();
+                stream->readIntBigEndian ();
+                const auto bits = (int) stream->readShortBigEndian ();
+                if (numChannels < 1 || bits < 1 || bits > 32 || bits % 8 == 0)
+                    return {};
+
+                juce::MemoryOutputStream patch;
+                patch.writeShortBigEndian ((short) ((bits + 7) / 8 * 8));
+                stream.reset ();
+                auto patched = std::make_unique<PatchedInputStream> (std::make_unique<juce::FileInputStream> (file), dataStart + 6,
+                                                                     patch.getMemoryBlock ());
+                return std::unique_ptr<juce::AudioFormatReader> (juce::AiffAudioFormat ().createReaderFor (patched.release (), true));
+            }
+
+            // chunks are padded to an even size
+            if (! stream->setPosition (dataStart + size + (size & 1)))
+                return {};
+        }
+        return {};
+    }
+
     WriteResult writeMonoTemporary (const juce::TemporaryFile& temporary, const float* samples, int numSamples,
                                     double sampleRate, int sourceBitsPerSample)
     {
-        return writeTemporaryWav (temporary, sampleRate, 1, AudioManager::getWrittenBitDepth (sourceBitsPerSample), numSamples,
-                                  [samples, numSamples] (juce::AudioFormatWriter& writer)
+        return writeTemporaryWav (temporary, sampleRate, 1, AudioManager::getWrittenBitDepth (sourceBitsPerSample),
+                                  [samples, numSamples] (juce::AudioFormatWriter& writer) -> juce::int64
                                   {
                                       const float* channels[] { samples, nullptr };
-                                      return writer.writeFromFloatArrays (channels, 1, numSamples);
+                                      return writeFloatChannels (writer, channels, 1, numSamples) ? numSamples : -1;
                                   });
     }
 }
@@ -164,7 +347,16 @@ bool AudioManager::isAssimil8orSupportedAudioFile (const juce::File& file) const
     return ! reader->usesFloatingPointData
         && reader->bitsPerSample >= 8 && reader->bitsPerSample <= 32
         && (reader->numChannels == 1 || reader->numChannels == 2)
-        && reader->sampleRate <= 192000.0; // false for NaN as well
+        && reader->sampleRate <= maximumSampleRate; // false for NaN as well
+}
+
+int AudioManager::roundToIntegerSample (double fraction, int bitsPerSample) noexcept
+{
+    if (std::isnan (fraction))
+        return 0;
+    bitsPerSample = juce::jlimit (1, 32, bitsPerSample);
+    const auto fullScale = std::ldexp (1.0, bitsPerSample - 1);
+    return (int) juce::jlimit (-fullScale, fullScale - 1.0, std::round (fraction * fullScale));
 }
 
 int AudioManager::getWrittenBitDepth (int sourceBitsPerSample) noexcept
@@ -191,27 +383,79 @@ juce::String AudioManager::getWavFileName (const juce::File& source)
     return getNameStem (source) + ".wav";
 }
 
+std::unique_ptr<juce::AudioFormatReader> AudioManager::getDecodingReaderFor (const juce::File& file) const
+{
+    auto reader = getReaderFor (file);
+    if (reader == nullptr)
+        return reader;
+
+    // depths of no whole number of bytes are read at their containers' depth
+    if (reader->bitsPerSample % 8 != 0 && ! reader->usesFloatingPointData)
+        if (const auto format = reader->getFormatName (); format == juce::WavAudioFormat ().getFormatName ()
+                                                          || format == juce::AiffAudioFormat ().getFormatName ())
+        {
+            reader.reset ();
+            reader = openPaddedPcmReader (file);
+        }
+    return reader;
+}
+
+std::unique_ptr<juce::AudioFormatReader> AudioManager::getConversionReaderFor (const juce::File& file) const
+{
+    auto reader = getDecodingReaderFor (file);
+    if (reader == nullptr)
+        return reader;
+
+    if (const auto factor = DecimatingAudioFormatReader::getFactorFor (reader->sampleRate, maximumSampleRate); factor > 1)
+        reader = std::make_unique<DecimatingAudioFormatReader> (std::move (reader), factor);
+    return reader;
+}
+
+std::unique_ptr<ForwardAudioReader> AudioManager::openForwardReader (const juce::File& file) const
+{
+    return ForwardAudioReader::create (getDecodingReaderFor (file), file);
+}
+
 AudioManager::TwoChannelSource AudioManager::readTwoChannelSource (const juce::File& file) const
 {
     TwoChannelSource source;
-    const auto reader = getReaderFor (file);
+    const auto reader = openForwardReader (file);
     if (reader == nullptr)
         return source;
-    if (reader->numChannels != 2)
+    if (reader->getNumChannels () != 2)
     {
         source.result = WriteResult::wrongChannelCount;
         return source;
     }
-    if (reader->lengthInSamples < 0 || reader->lengthInSamples > std::numeric_limits<int>::max ())
-        return source;
 
-    const auto numSamples = (int) reader->lengthInSamples;
-    source.samples.setSize (2, numSamples);
-    if (! reader->read (&source.samples, 0, numSamples, 0, true, true))
-        return source;
+    // The whole source, as far as it decodes, in float channels that grow as it is read.
+    SampleBlock block (2);
+    int numSamples = 0;
+    for (;;)
+    {
+        const auto numRead = reader->readNext (block.get (), 2, blockFrames);
+        if (numRead < 0 || numRead > std::numeric_limits<int>::max () - numSamples)
+            return source;
+        if (numRead == 0)
+            break;
 
-    source.sampleRate = reader->sampleRate;
-    source.bitsPerSample = (int) reader->bitsPerSample;
+        if (numSamples + numRead > source.samples.getNumSamples ())
+        {
+            const auto capacity = std::min<juce::int64> (std::numeric_limits<int>::max (), 2 * (juce::int64) numSamples + blockFrames);
+            source.samples.setSize (2, (int) capacity, true, false, true);
+        }
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto* samples = source.samples.getWritePointer (channel, numSamples);
+            for (int index = 0; index < numRead; ++index)
+                samples[index] = (float) toFraction (block.channel (channel)[index], reader->usesFloatingPointData ());
+        }
+        numSamples += numRead;
+    }
+    source.samples.setSize (2, numSamples, true, false, true);
+
+    source.sampleRate = reader->getSampleRate ();
+    source.bitsPerSample = reader->getBitsPerSample ();
     source.result = WriteResult::written;
     return source;
 }
@@ -270,18 +514,17 @@ AudioManager::WriteResult AudioManager::convertToAssimil8orWav (const juce::File
 
     {
         // The reader is released before the target is replaced: it may be the source itself.
-        const auto reader = getReaderFor (source);
+        const auto reader = ForwardAudioReader::create (getConversionReaderFor (source), source);
         if (reader == nullptr)
             return WriteResult::noReader;
 
-        const auto numChannels = (int) std::min (reader->numChannels, 2u);
+        const auto numChannels = std::min (reader->getNumChannels (), 2);
         if (numChannels < 1)
             return WriteResult::noWriter;
 
-        const auto result = writeTemporaryWav (temporary, reader->sampleRate, numChannels,
-                                               getWrittenBitDepth ((int) reader->bitsPerSample), reader->lengthInSamples,
-                                               [&reader] (juce::AudioFormatWriter& writer)
-                                               { return writer.writeFromAudioReader (*reader, 0, reader->lengthInSamples); });
+        const auto result = writeTemporaryWav (temporary, reader->getSampleRate (), numChannels,
+                                               getWrittenBitDepth (reader->getBitsPerSample ()),
+                                               [&reader] (juce::AudioFormatWriter& writer) { return writeDecodedSource (*reader, writer); });
         if (result != WriteResult::written)
             return result;
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class ForwardAudioReader;
+
 // The application's one audio-format service: the registry of readable audio formats and their
 // extensions, readers for files, the Assimil8or's own WAV test, the WAV files written by the
 // stereo split, the mono mix-down and the conversion of any readable file to a WAV the module
@@ -49,8 +51,8 @@ public:
     bool isAssimil8orSupportedAudioFile (const juce::File& file) const;
 
     // Writes each channel of a two-channel file beside it as <name>-L.wav and <name>-R.wav, with
-    // the source's rate and bit depth (integer, at most 24 bits). An existing output is replaced
-    // only by a complete new file.
+    // the source's rate and bit depth (integer, at most 24 bits; samples rounded to the nearest
+    // value). An existing output is replaced only by a complete new file.
     WriteResult splitStereoFile (const juce::File& file) const;
 
     // Writes (left + right) / sqrt 2, limited to the legal range, as <name>-mono.wav beside a
@@ -58,9 +60,12 @@ public:
     WriteResult convertToMono (const juce::File& file) const;
 
     // Writes the whole of 'source' to 'target' as a WAV file the Assimil8or plays: the source's
-    // rate, its first two channels at most, integer samples of 8, 16 or 24 bits (the source's depth
-    // raised or lowered to the nearest of those). The target is replaced only after a complete,
-    // verified write; 'source' may be 'target' itself.
+    // rate (a rate above 192000 Hz filtered and divided down by a whole factor to at most that),
+    // its first two channels at most, integer samples of 8, 16 or 24 bits (the source's depth
+    // raised or lowered to the nearest of those, 12 and 20 bits giving 16 and 24, each sample
+    // rounded to the nearest value). The source is read forward once and the file holds exactly
+    // the frames it decodes to. The target is replaced only after a complete, verified write;
+    // 'source' may be 'target' itself.
     WriteResult convertToAssimil8orWav (const juce::File& source, const juce::File& target) const;
 
     // The names written by the operations above.
@@ -73,6 +78,10 @@ public:
     // The integer WAV depth written for a source depth: 8 up to 8 bits, 16 up to 16, else 24.
     static int getWrittenBitDepth (int sourceBitsPerSample) noexcept;
 
+    // The integer sample of 'bitsPerSample' bits (1 to 32) nearest to 'fraction' of full scale:
+    // round (fraction * 2^(bitsPerSample - 1)), limited to the range of that depth; 0 for NaN.
+    static int roundToIntegerSample (double fraction, int bitsPerSample) noexcept;
+
     // The nearest sign change below 'startSample' and not below 'lowerLimit' (the index of the
     // earlier sample of the pair), or -1.
     static juce::int64 findPreviousZeroCrossing (juce::int64 startSample, juce::int64 lowerLimit,
@@ -80,6 +89,14 @@ public:
     // The nearest sign change above 'startSample' and before 'endSample' (exclusive), or -1.
     static juce::int64 findNextZeroCrossing (juce::int64 startSample, juce::int64 endSample,
                                              const juce::AudioBuffer<float>* buffer, int channel);
+
+    // The highest sample rate the Assimil8or plays.
+    static constexpr double maximumSampleRate = 192000.0;
+
+    // The reader a conversion reads 'file' with: getReaderFor's, with the samples of a WAV or
+    // AIFF file of 12 or 20 bits (no whole number of bytes) decoded right and a rate above the
+    // maximum divided down. Null when no format reads the file.
+    std::unique_ptr<juce::AudioFormatReader> getConversionReaderFor (const juce::File& file) const;
 
 private:
     struct TwoChannelSource
@@ -90,6 +107,10 @@ private:
         int bitsPerSample = 0;
     };
     TwoChannelSource readTwoChannelSource (const juce::File& file) const;
+    // getReaderFor's reader, or for a WAV or AIFF file of 12 or 20 bits one that decodes it right.
+    std::unique_ptr<juce::AudioFormatReader> getDecodingReaderFor (const juce::File& file) const;
+    // The source read forward once, from the format that getReaderFor chooses.
+    std::unique_ptr<ForwardAudioReader> openForwardReader (const juce::File& file) const;
 
     // createReaderFor only reads the registry; it is not const in the framework.
     mutable juce::AudioFormatManager audioFormatManager;

@@ -1,5 +1,6 @@
 #include "EntryOperations.h"
 
+#include "FileStat.h"
 #include "TypedNames.h"
 
 #include <filesystem>
@@ -79,6 +80,49 @@ juce::Result EntryOperations::rename (const juce::File& entry, const juce::Strin
     if (entryExists (target) || ! temporary.moveFileTo (target))
     {
         temporary.moveFileTo (entry);
+        return failed ();
+    }
+    return juce::Result::ok ();
+}
+
+bool EntryOperations::isNameTaken (const juce::File& folder, const juce::String& name)
+{
+    if (entryExists (folder.getChildFile (name)))
+        return true;
+
+    auto taken = false;
+    FileStat::forEachEntry (folder, [&name, &taken] (const juce::String& entryName, FileStat::Kind)
+    {
+        taken = entryName.equalsIgnoreCase (name);
+        return ! taken;
+    });
+    return taken;
+}
+
+juce::Result EntryOperations::copyToNewFile (const juce::File& source, const juce::File& target)
+{
+    const auto failed = [&source, &target]
+    { return juce::Result::fail (quoted (source.getFileName ()) + " could not be copied to " + quoted (target.getFullPathName ()) + "."); };
+
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (toPath (source), error) || error)
+        return juce::Result::fail (quoted (source.getFullPathName ()) + " is no file that can be copied.");
+    if (entryExists (target))
+        return juce::Result::fail ("An entry named " + quoted (target.getFileName ()) + " already exists.");
+    if (! target.getParentDirectory ().isDirectory ())
+        return juce::Result::fail ("The folder " + quoted (target.getParentDirectory ().getFullPathName ()) + " does not exist.");
+
+    const auto temporary = makeTemporarySibling (target);
+    if (! source.copyFileTo (temporary) || source.getSize () != temporary.getSize ())
+    {
+        temporary.deleteFile ();
+        return failed ();
+    }
+
+    // the target may have appeared meanwhile: the rename must not replace it
+    if (entryExists (target) || ! temporary.moveFileTo (target))
+    {
+        temporary.deleteFile ();
         return failed ();
     }
     return juce::Result::ok ();

@@ -22,6 +22,15 @@ namespace EntryOperations
     // an entry of that name exists already.
     juce::Result createFolder (const juce::File& parent, const juce::String& name);
 
+    // True when 'folder' holds an entry called 'name' in any letter case (a dangling link
+    // included): the card's file system ignores case, so such a name is taken there.
+    bool isNameTaken (const juce::File& folder, const juce::String& name);
+
+    // Copies the regular file 'source' to 'target', which must not exist yet: the copy is written
+    // beside the target under a hidden name and renamed into place once it is complete, so the
+    // target never holds part of a file. Nothing that existed before is replaced or deleted.
+    juce::Result copyToNewFile (const juce::File& source, const juce::File& target);
+
     // Deletes a file, or a folder that is empty. A folder that still holds entries is left
     // alone, and the message says so.
     juce::Result deleteEntry (const juce::File& entry);

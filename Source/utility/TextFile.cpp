@@ -23,6 +23,16 @@ namespace TextFile
     juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines)
     {
         lines.clear ();
+        juce::String text;
+        const auto result = readText (file, maximumSize, kind, text);
+        if (result.wasOk ())
+            lines = splitLines (text);
+        return result;
+    }
+
+    juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text)
+    {
+        text = {};
         const auto failure = [&] (const juce::String& reason)
         {
             return juce::Result::fail ("Could not read the " + kind + " file \"" + file.getFullPathName () + "\": " + reason);
@@ -53,7 +63,7 @@ namespace TextFile
         if (static_cast<juce::int64> (bytes.getSize ()) < opened.size)
             return failure ("it could not be read to its end");
 
-        lines = splitLines (decode (bytes));
+        text = decode (bytes);
         return juce::Result::ok ();
     }
 

@@ -12,6 +12,9 @@ namespace TextFile
     // empty line.
     juce::StringArray splitLines (const juce::String& text);
 
+    // Reads the whole file as one text, by the rules of readLines (without splitting it).
+    [[nodiscard]] juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text);
+
     // Reads the whole file and splits it into lines: the one read of the card's preset and MIDI
     // setup files. Only a regular file (or a link to one) is opened, so a FIFO or a device never
     // blocks the caller, and never more than 'maximumSize' bytes are read. A file that is missing,

@@ -21,8 +21,9 @@ namespace test
 
     // Writes 'channels' (all of one length) with the framework's writer for 'kind'. bitsPerSample
     // 32 gives a floating-point WAV; the framework writes no 32-bit integer WAV (see writePcmWav).
+    // 'qualityOptionIndex' picks one of the format's quality options (for Ogg Vorbis, the bit rate).
     inline bool writeAudioFile (const juce::File& file, AudioKind kind, const Channels& channels,
-                                double sampleRate = 44100.0, int bitsPerSample = 16)
+                                double sampleRate = 44100.0, int bitsPerSample = 16, int qualityOptionIndex = 0)
     {
         std::unique_ptr<juce::AudioFormat> format;
         switch (kind)
@@ -39,7 +40,7 @@ namespace test
             return false;
         std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get (), sampleRate,
                                                                                   (unsigned int) channels.size (),
-                                                                                  bitsPerSample, {}, 0));
+                                                                                  bitsPerSample, {}, qualityOptionIndex));
         if (writer == nullptr)
             return false;
         stream.release ();
@@ -60,7 +61,8 @@ namespace test
         return channels;
     }
 
-    // A PCM WAV written byte by byte, for depths the framework does not write (32-bit integer).
+    // A PCM WAV written byte by byte from samples left-justified in 32 bits: for depths the
+    // framework does not write (32-bit integer), and for exact samples (its writer truncates floats).
     inline bool writePcmWav (const juce::File& file, const std::vector<std::vector<juce::int32>>& channels,
                              int sampleRate, int bitsPerSample)
     {

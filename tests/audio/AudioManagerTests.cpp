@@ -2,9 +2,11 @@
 
 #include "TestHelpers.h"
 #include "audio/AudioFixtures.h"
+#include "audio/OggFixtures.h"
 #include "app/ThreadedLogger.h"
 #include "audio/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if JUCE_LINUX || JUCE_MAC
@@ -44,6 +46,48 @@ namespace
     {
         names.sort (false);
         return names;
+    }
+
+    // The integer samples of a file as its format stores them (the framework's reader delivers
+    // them left-justified in 32 bits).
+    std::vector<std::vector<int>> integerSamplesOf (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats ();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        if (reader == nullptr || reader->usesFloatingPointData)
+        {
+            ADD_FAILURE () << "no integer reader for " << file.getFullPathName ();
+            return {};
+        }
+        std::vector<std::vector<int>> channels (reader->numChannels, std::vector<int> ((size_t) reader->lengthInSamples));
+        std::vector<int*> pointers;
+        for (auto& channel : channels)
+            pointers.push_back (channel.data ());
+        pointers.push_back (nullptr);
+        EXPECT_TRUE (reader->read (pointers.data (), (int) channels.size (), 0, (int) reader->lengthInSamples, false));
+        for (auto& channel : channels)
+            for (auto& sample : channel)
+                sample >>= 32 - (int) reader->bitsPerSample;
+        return channels;
+    }
+
+    // What a sample of 'x' of full scale becomes at 'bits' bits: the nearest integer, limited to
+    // the depth's range.
+    int roundedSample (double x, int bits)
+    {
+        const auto fullScale = std::ldexp (1.0, bits - 1);
+        return (int) std::clamp (std::round (x * fullScale), -fullScale, fullScale - 1.0);
+    }
+
+    void expectRoundedSamples (const std::vector<int>& written, const std::vector<float>& source, int bits)
+    {
+        ASSERT_EQ (written.size (), source.size ());
+        auto numWrong = 0;
+        for (size_t index = 0; index < source.size (); ++index)
+            if (written[index] != roundedSample (source[index], bits) && ++numWrong <= 5)
+                ADD_FAILURE () << "frame " << index << ": " << written[index] << " for " << source[index];
+        EXPECT_EQ (numWrong, 0);
     }
 
     std::vector<float> ramp (int numSamples, float scale)
@@ -458,4 +502,135 @@ TEST (AudioManager, WrittenBitDepths)
     const struct { int source; int written; } cases[] { { 1, 8 }, { 4, 8 }, { 8, 8 }, { 12, 16 }, { 16, 16 }, { 20, 24 }, { 24, 24 }, { 32, 24 }, { 64, 24 } };
     for (const auto& testCase : cases)
         EXPECT_EQ (AudioManager::getWrittenBitDepth (testCase.source), testCase.written) << testCase.source;
+}
+
+TEST (AudioManager, SamplesRoundToTheNearestInteger)
+{
+    const auto infinity = std::numeric_limits<double>::infinity ();
+    const struct { double fraction; int bits; int expected; } cases[] {
+        { 0.0, 16, 0 },
+        { 0.49 / 32768.0, 16, 0 },
+        { 0.5 / 32768.0, 16, 1 },           // half-way rounds away from zero
+        { -0.5 / 32768.0, 16, -1 },
+        { -0.51 / 32768.0, 16, -1 },
+        { 100.7 / 32768.0, 16, 101 },       // truncation would give 100
+        { -100.7 / 32768.0, 16, -101 },
+        { 32766.6 / 32768.0, 16, 32767 },
+        { 1.0, 16, 32767 },                 // full scale is one step beyond the largest value
+        { -1.0, 16, -32768 },
+        { 1.5, 16, 32767 },
+        { -1.5, 16, -32768 },
+        { infinity, 16, 32767 },
+        { -infinity, 16, -32768 },
+        { std::nan (""), 16, 0 },
+        { 0.5 / 8388608.0, 24, 1 },
+        { -1000.5 / 8388608.0, 24, -1001 },
+        { 0.25, 24, 2097152 },
+        { 1.0, 24, 8388607 },
+        { -1.0, 24, -8388608 },
+        { 2.0, 24, 8388607 },
+        { -2.0, 24, -8388608 },
+        { 1.0, 8, 127 },
+        { -0.5 / 128.0, 8, -1 },
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ (AudioManager::roundToIntegerSample (testCase.fraction, testCase.bits), testCase.expected)
+            << testCase.fraction << " at " << testCase.bits << " bits";
+}
+
+// Floating-point sources written as integers: every sample is round (x * 2^(bits - 1)), limited
+// to the range, in the conversion (24 bits from a float WAV), the split and the mix-down.
+TEST (AudioManager, FloatSourcesAreWrittenAsRoundedIntegers)
+{
+    test::TempFolder folder;
+    AudioManager audioManager ([] (auto&, auto&) {});
+
+    // full scale and beyond, half-way values, and values a truncation would move by one
+    std::vector<float> left { 1.0f, -1.0f, 1.25f, -1.25f, 8388606.5f / 8388608.0f, 0.5f / 8388608.0f, -0.5f / 8388608.0f,
+                              -1.5f / 8388608.0f, 100.75f / 8388608.0f, -100.75f / 8388608.0f, 0.0f };
+    juce::Random random (16);
+    for (int index = 0; index < 2000; ++index)
+        left.push_back (random.nextFloat () * 2.4f - 1.2f);
+    std::vector<float> right (left.rbegin (), left.rend ());
+    ASSERT_TRUE (test::writeAudioFile (folder / "float.wav", test::AudioKind::wav, { left, right }, 44100.0, 32));
+
+    ASSERT_EQ (audioManager.convertToAssimil8orWav (folder / "float.wav", folder / "float-24.wav"), WriteResult::written);
+    const auto converted = integerSamplesOf (folder / "float-24.wav");
+    ASSERT_EQ (converted.size (), 2u);
+    expectRoundedSamples (converted[0], left, 24);
+    expectRoundedSamples (converted[1], right, 24);
+
+    ASSERT_EQ (audioManager.splitStereoFile (folder / "float.wav"), WriteResult::written);
+    expectRoundedSamples (integerSamplesOf (folder / "float-L.wav").at (0), left, 24);
+    expectRoundedSamples (integerSamplesOf (folder / "float-R.wav").at (0), right, 24);
+
+    // the mix-down of a 16-bit source: fractions of a step, and sums at and beyond full scale
+    std::vector<float> left16, right16, mix16;
+    std::vector<std::vector<juce::int32>> source16 (2);
+    for (const auto& [l, r] : { std::pair { 32767, 32767 }, { -32768, -32768 }, { 23170, 23170 }, { 1, 2 }, { -1, -2 }, { 100, 201 },
+                                { -32768, 32767 }, { 12345, -54 } })
+    {
+        source16[0].push_back (l * 65536);
+        source16[1].push_back (r * 65536);
+        left16.push_back ((float) l / 32768.0f);
+        right16.push_back ((float) r / 32768.0f);
+        mix16.push_back (juce::jlimit (-1.0f, 1.0f, (left16.back () + right16.back ()) / 1.4142135f));
+    }
+    ASSERT_TRUE (test::writePcmWav (folder / "pad.wav", source16, 44100, 16));
+    ASSERT_EQ (audioManager.convertToMono (folder / "pad.wav"), WriteResult::written);
+    expectRoundedSamples (integerSamplesOf (folder / "pad-mono.wav").at (0), mix16, 16);
+    // and its split gives back every source sample, the largest ones included
+    ASSERT_EQ (audioManager.splitStereoFile (folder / "pad.wav"), WriteResult::written);
+    expectRoundedSamples (integerSamplesOf (folder / "pad-L.wav").at (0), left16, 16);
+    expectRoundedSamples (integerSamplesOf (folder / "pad-R.wav").at (0), right16, 16);
+}
+
+// An Ogg Vorbis file whose pages claim positions ahead of its audio, from 16384 frames on, and
+// a last page that claims 17088 frames more than it decodes to: the conversion and the split
+// hold exactly the decoded frames, each rounded to 16 bits.
+TEST (AudioManager, OggConversionHoldsExactlyTheDecodedFrames)
+{
+    test::TempFolder folder;
+    AudioManager audioManager ([] (auto&, auto&) {});
+
+    // a decaying burst of noise that starts as full-scale steps, so that the decoded audio
+    // overshoots full scale
+    constexpr int numFrames = 40737;
+    test::Channels noise (2);
+    juce::Random random (9);
+    for (int index = 0; index < numFrames; ++index)
+        for (auto& channel : noise)
+        {
+            const auto value = index < 2000 ? (random.nextBool () ? 1.0f : -1.0f) : random.nextFloat () * 2.0f - 1.0f;
+            channel.push_back (value * std::exp (-3.0f * (float) index / (float) numFrames));
+        }
+    // at the highest bit rate a page holds a few thousand frames
+    ASSERT_TRUE (test::writeAudioFile (folder / "encoded.ogg", test::AudioKind::ogg, noise, 44100.0, 16, 10));
+    ASSERT_TRUE (test::writeWithShiftedGranulePositions (folder / "encoded.ogg", folder / "crash.ogg", 16384, 17088));
+
+    for (const auto* name : { "encoded", "crash" })
+    {
+        SCOPED_TRACE (name);
+        const auto source = folder / (juce::String (name) + ".ogg");
+        ogg_int64_t claimedFrames = 0;
+        const auto decoded = test::decodeOggVorbis (source, &claimedFrames);
+        ASSERT_EQ (decoded.size (), 2u);
+        ASSERT_GT (decoded[0].size (), 40000u);
+        EXPECT_EQ (test::soxSamples (source).size (), decoded[0].size ()); // sox decodes the same frames
+        if (juce::String (name) == "crash")
+            ASSERT_EQ (claimedFrames, (ogg_int64_t) decoded[0].size () + 17088);
+        EXPECT_TRUE (std::any_of (decoded[0].begin (), decoded[0].end (), [] (float x) { return std::abs (x) >= 1.0f; }));
+
+        const auto target = folder / (juce::String (name) + ".wav");
+        ASSERT_EQ (audioManager.convertToAssimil8orWav (source, target), WriteResult::written);
+        const auto converted = integerSamplesOf (target);
+        ASSERT_EQ (converted.size (), 2u);
+        expectRoundedSamples (converted[0], decoded[0], 16);
+        expectRoundedSamples (converted[1], decoded[1], 16);
+        EXPECT_EQ (test::soxInfo (target, "s"), juce::String ((int) decoded[0].size ()));
+
+        ASSERT_EQ (audioManager.splitStereoFile (source), WriteResult::written);
+        expectRoundedSamples (integerSamplesOf (folder / (juce::String (name) + "-L.wav")).at (0), decoded[0], 16);
+        expectRoundedSamples (integerSamplesOf (folder / (juce::String (name) + "-R.wav")).at (0), decoded[1], 16);
+    }
 }

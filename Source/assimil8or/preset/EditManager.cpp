@@ -337,19 +337,22 @@ void EditManager::spreadAddedZoneVoltages (int channelIndex, int startZone, int 
     if (lastZone <= numUsedBefore - 1)
         return;
 
+    // The zones up to the one above the old last zone keep their values; the lowest of them is
+    // the anchor the new zones fall from (+5.0 when there is none). Anchoring at +5.0 while
+    // those zones keep their values would put a new zone above a kept one.
+    const auto lastKeptZone = numUsedBefore - 2;
+    const auto anchor = lastKeptZone >= 0 ? getZoneMinVoltage (channelIndex, lastKeptZone) : highestVoltage;
+
     // Dropped on the first free zone: the old last zone (at -5.0) is spread as well.
     if (startZone > 0 && startZone == numUsedBefore)
         --startZone;
 
-    // The zones from 'first' to the last one placed fall evenly from the zone above them (or
-    // +5.0) to -5.0; the zones above keep their values. Files past zone 7 were dropped and do
-    // not take a step.
-    const auto first = std::max (startZone, numUsedBefore - 1);
-    const auto last = std::min (lastZone, numZones - 1);
-    const auto anchor = first == 0 ? highestVoltage : getZoneMinVoltage (channelIndex, first - 1);
-    const auto step = (lowestVoltage - anchor) / (double) (last - first + 1);
-    for (int zoneIndex = first; zoneIndex < last; ++zoneIndex)
-        zoneRecords[(size_t) channelIndex][(size_t) zoneIndex].zoneProperties.setMinVoltage ((zoneIndex - first + 1) * step + anchor, false);
+    // The range below the anchor takes one step per dropped file from the start zone on, files
+    // past zone 7 included; the zones placed take their steps from the top, and the last used
+    // zone is set to -5.0 afterwards.
+    const auto step = (lowestVoltage - anchor) / (double) (lastZone - startZone + 1);
+    for (int zoneIndex = std::max (startZone, lastKeptZone + 1); zoneIndex < std::min (lastZone, numZones); ++zoneIndex)
+        zoneRecords[(size_t) channelIndex][(size_t) zoneIndex].zoneProperties.setMinVoltage ((zoneIndex - startZone + 1) * step + anchor, false);
 }
 
 juce::File EditManager::importIntoFolder (const juce::File& file, const juce::File& folder) const

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/PresetData.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
 
-#include <functional>
-#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Reads and writes the device's preset files (prstNNN.yml).
@@ -25,7 +27,8 @@
 //     PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination);
 //     presetFile.getParseErrorsVT ();   // "ParseErrorList" of "ParseError" (type, description)
 // A file is never rejected as a whole: every line that cannot be used adds a parse error and
-// reading goes on with the next line. The reader may run on any thread; each thread uses its
+// reading goes on with the next line. A number that is no finite double ("nan", "inf", "1e400")
+// is a "ParameterFormatError" and leaves the parameter as it was; the writer never writes one. The reader may run on any thread; each thread uses its
 // own object.
 //
 // Writing: write() returns whether the file now holds the preset. The text goes into a hidden
@@ -56,14 +59,28 @@ public:
     // parsing no lines gives the default preset.
     [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
 
+    // The preset file's text, read as readLines reads it.
+    [[nodiscard]] static juce::Result readText (const juce::File& presetFile, juce::String& text);
+
+    // The name of the preset in a file, as reading it whole gives it (the "default" preset's
+    // name when the file holds none), or empty when the file cannot be read; only the lines that
+    // can bear on it are looked at.
+    static juce::String readName (const juce::File& presetFile);
+
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
     // Texts read never contain control characters.
     void parse (juce::StringArray lines);
+    // The same for a whole text, split at LF, CR or CR LF as readLines splits it.
+    void parseText (const juce::String& text);
 
-    // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList".
-    juce::ValueTree getPresetVT () const { return preset.getValueTree (); }
+    // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList". The tree is
+    // made when it is first asked for; parsing again updates it in place.
+    juce::ValueTree getPresetVT () const;
     juce::ValueTree getParseErrorsVT () const { return parseErrors; }
+
+    // What the last parse read, as plain data (changes made to the tree afterwards are not in it).
+    const PresetData& getData () const noexcept { return data; }
 
     // Writes 'presetTree' into 'presetFile'. When the file has a preset file name, the written
     // preset is numbered after it and, once written, the tree's _id becomes that number; otherwise
@@ -77,37 +94,44 @@ public:
     // The text that write() puts into a file for 'presetTree', numbered 'presetNumber'; nothing
     // when a text of the preset holds a control character.
     static std::optional<juce::String> makeFileText (juce::ValueTree presetTree, int presetNumber);
+    static std::optional<juce::String> makeFileText (const PresetData& preset, int presetNumber);
+    // The same text as UTF-8 bytes.
+    static std::optional<std::string> makeFileBytes (const PresetData& preset, int presetNumber);
 
 private:
-    using Action = std::function<void ()>;
-
-    // A section kind: the actions of its keys and its name in error messages.
-    struct Section
+    enum class SectionKind
     {
-        juce::String name;
-        std::map<juce::String, Action> actions;
+        global,
+        preset,
+        channel,
+        zone
     };
 
-    void setupActionTables ();
-    void addParseError (const juce::String& type, const juce::String& description);
-    void addParameterFormatError (const juce::String& parameterKey, const juce::String& parameterValue);
-    void addUnknownParameterError ();
-    int getSectionNumber () const;
-    void enterSection (Section& section, Action exitAction);
+    void parseLine (const char* begin, const char* end);
+    void handleLine (std::string_view word, std::string_view key, std::string_view value, bool plain);
+    juce::String getCvInputText (std::string_view input);
+    void enterSection (SectionKind section);
     void leaveSection ();
+    void addParseError (const juce::String& type, const juce::String& description);
+    void startParse ();
+    void finishParse ();
 
-    PresetProperties preset;
+    PresetData data;
+    bool parsed { false };
+    mutable juce::ValueTree presetTree;
+    mutable bool treeIsCurrent { false };
     juce::ValueTree parseErrors { ParseErrorListTypeId };
 
-    Section globalSection, presetSection, channelSection, zoneSection;
-    Section* currentSection = &globalSection;
-    std::vector<Action> exitStack;
+    // the reading state
+    SectionKind currentSection { SectionKind::global };
+    std::vector<SectionKind> openSections;
+    int channelIndex { -1 };   // the channel section's channel; -1: none of the preset's
+    int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
+    int previousLevel { 0 };
+    bool namesOnly { false };   // reading only what decides the preset's name
 
-    ChannelProperties currentChannel;
-    ZoneProperties currentZone;
-    juce::ValueTree channelSectionTree, zoneSectionTree;
-
-    juce::String key, value;
+    static constexpr size_t maximumCvInputTexts = 64;
+    std::unordered_map<std::string_view, juce::String> cvInputTexts;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFile)
 };

@@ -8,12 +8,9 @@
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
-#include "assimil8or/preset/ChannelProperties.h"
 #include "assimil8or/preset/PresetFile.h"
-#include "assimil8or/preset/PresetProperties.h"
-#include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioManager.h"
-#include "file_system/FileStat.h"
+#include "file_system/FileProperties.h"
 #include "file_system/FolderProperties.h"
 #include "file_system/TypedNames.h"
 #include "utility/ValueTreeHelpers.h"
@@ -41,6 +38,7 @@ namespace
     constexpr int watchdogPeriodMs = 100000;
     constexpr int controlThreadStopTimeoutMs = 500;
     const juce::String presetPrefix { "prst" };
+    const juce::String wavFormatName { "WAV file" };
 
     // The scanned tree names every item by its full path; anything else names no file.
     juce::File toFile (const juce::String& path)
@@ -79,12 +77,16 @@ namespace
         return std::isfinite (sampleRate) && sampleRate > 0.0;
     }
 
-    juce::StringArray readLinesOfRegularFile (const juce::File& file)
+
+    // Why a sample name names no file of the preset's folder ('reason': what the name rules say).
+    juce::String getUnusableSampleNameText (const juce::String& sampleName, const juce::String& reason)
     {
-        auto stream = FileStat::openRegularFile (file);
-        if (stream == nullptr)
-            return {};
-        return juce::StringArray::fromLines (stream->readEntireStreamAsString ());
+        const auto quoted = "['" + sampleName + "' ";
+        if (sampleName == "." || sampleName == ".." || sampleName.containsAnyOf ("/\\") || juce::File::isAbsolutePath (sampleName))
+            return quoted + "is not a file name in the preset's folder]";
+        if (const auto invalid = getInvalidCardNameCharacters (sampleName); invalid.isNotEmpty ())
+            return quoted + "has characters the card refuses: '" + invalid + "']";
+        return quoted + "is not a name the card can hold: " + reason + "]";
     }
 }
 
@@ -299,7 +301,7 @@ bool Assimil8orValidator::shouldAbort () const
 
 void Assimil8orValidator::validateRootFolder (Pass& pass)
 {
-    pass.lastProgressTime = juce::Time::currentTimeMillis ();
+    pass.lastProgressTime = millisecondCounter ();
 
     const auto rootName = getDisplayName (pass.rootFolder[FolderProperties::NamePropertyId].toString ());
     addResult (pass, Result::ResultTypeInfo, "Root Folder: " + rootName);
@@ -308,9 +310,23 @@ void Assimil8orValidator::validateRootFolder (Pass& pass)
     validateFolder (pass, pass.rootFolder);
 }
 
+juce::ValueTree Assimil8orValidator::ScannedFolder::find (const juce::String& name) const
+{
+    if (entries == nullptr)
+        return {};
+    const auto found = entries->find (name);
+    return found != entries->end () ? found->second : juce::ValueTree ();
+}
+
 void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree)
 {
     FolderTotals totals;
+
+    FolderEntries entries;
+    entries.reserve ((size_t) folderTree.getNumChildren ());
+    for (const auto& child : folderTree)
+        entries.emplace (getDisplayName (child[FolderProperties::NamePropertyId].toString ()), child);
+    const ScannedFolder scannedFolder { &entries };
 
     forEachChild (folderTree, [&] (juce::ValueTree child)
     {
@@ -323,7 +339,8 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
         updateProgress (pass, getDisplayName (path));
 
         Result result;
-        if (toFile (path).isDirectory ())
+        // the scan tells folders (and links to folders) from files
+        if (child.hasType (FolderProperties::FolderTypeId))
         {
             result.update (Result::ResultTypeInfo, "Folder: " + getDisplayName (path));
             validateFolderName (path, result.getValueTree ());
@@ -334,7 +351,7 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
         {
             result.update (Result::ResultTypeInfo, "File: " + getDisplayName (path));
             result.getValueTree ().setProperty (Result::FullFileNamePropertyId, path, nullptr);
-            totals.add (validateFile (path, result.getValueTree (), pass.audioFiles));
+            totals.add (validateFile (path, result.getValueTree (), pass.audioFiles, scannedFolder));
             addResult (pass, result.getValueTree ());
         }
         return true;
@@ -379,8 +396,9 @@ void Assimil8orValidator::addFolderTotals (Pass& pass, const juce::String& folde
 
 void Assimil8orValidator::updateProgress (Pass& pass, const juce::String& name)
 {
-    const auto now = juce::Time::currentTimeMillis ();
-    if (now - pass.lastProgressTime <= progressIntervalMs)
+    // the counter may wrap: the difference is taken in unsigned 32-bit arithmetic
+    const auto now = millisecondCounter ();
+    if ((juce::uint32) (now - pass.lastProgressTime) <= (juce::uint32) progressIntervalMs)
         return;
     pass.lastProgressTime = now;
     publishProgress (pass.generation, "Validating: " + name);
@@ -468,11 +486,11 @@ void Assimil8orValidator::validateFolderName (const juce::String& path, juce::Va
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
 {
     AudioFileCache cache;
-    return validateFile (path, resultTree, cache);
+    return validateFile (path, resultTree, cache, {});
 }
 
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree,
-                                                                    AudioFileCache& cache) const
+                                                                    AudioFileCache& cache, const ScannedFolder& folder) const
 {
     Result result (resultTree);
     const auto file = toFile (path);
@@ -489,20 +507,20 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::
     else if (isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
     else if (isPresetFile (file))
-        return validatePresetFile (file, resultTree, cache);
+        return validatePresetFile (file, resultTree, cache, folder);
     else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
     {
         FileSummary summary;
-        validateAudioFile (file, resultTree, summary, cache);
+        validateAudioFile (file, resultTree, summary, cache, folder);
         return summary;
     }
     return {};
 }
 
 void Assimil8orValidator::validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary,
-                                             AudioFileCache& cache) const
+                                             AudioFileCache& cache, const ScannedFolder& folder) const
 {
     Result result (resultTree);
     const auto path = file.getFullPathName ();
@@ -519,7 +537,7 @@ void Assimil8orValidator::validateAudioFile (const juce::File& file, juce::Value
         result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
     }
 
-    const auto info = getAudioFileInfo (file, cache);
+    const auto info = getAudioFileInfo (file, cache, folder.find (name));
     if (! info.has_value ())
     {
         result.update (Result::ResultTypeError, "[unknown audio format. size = " + juce::String (file.getSize ()) + "]");
@@ -577,14 +595,22 @@ juce::uint64 Assimil8orValidator::AudioFileInfo::getDeviceMemory () const noexce
     return (juce::uint64) numChannels * (juce::uint64) std::max<juce::int64> (0, lengthInSamples) * bytesPerFrameAndChannel;
 }
 
-std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache) const
+// A WAV file's format as the scan read it (with the framework's WAV reader, as getReaderFor
+// would); any other file, or one the scan could not read, is opened.
+std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache,
+                                                                                         juce::ValueTree scannedFile) const
 {
     const auto path = file.getFullPathName ();
     if (const auto known = cache.find (path); known != cache.end ())
         return known->second;
 
     std::optional<AudioFileInfo> info;
-    if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
+    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
+        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
+        info = AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
+                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
+                               scanned.getDataType () == FileProperties::floatingPointDataType };
+    else if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
         info = AudioFileInfo { reader->getFormatName (), reader->sampleRate, reader->bitsPerSample, reader->numChannels,
                                reader->lengthInSamples, reader->usesFloatingPointData };
     cache[path] = info;
@@ -595,7 +621,7 @@ std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioF
 // checks of preset files
 
 Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, juce::ValueTree resultTree,
-                                                                          AudioFileCache& cache) const
+                                                                          AudioFileCache& cache, const ScannedFolder& folder) const
 {
     Result result (resultTree);
     const auto path = file.getFullPathName ();
@@ -617,8 +643,12 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
         ignored = true;
     }
 
+    // read through the preset reader's own size-limited read, which opens regular files only
+    juce::StringArray lines;
+    if (const auto read = PresetFile::readLines (file, lines); read.failed ())
+        result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
     PresetFile presetFile;
-    presetFile.parse (readLinesOfRegularFile (file));
+    presetFile.parse (lines);
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
     {
@@ -627,31 +657,19 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
         return true;
     });
 
+    // the samples the zones name, from the reader's plain data (no preset tree is made)
     std::map<juce::String, juce::uint64> samples;
-    PresetProperties presetProperties (presetFile.getPresetVT (), WrapMode::existingOnly, ChangeCallbacks::off);
-    if (presetProperties.isValid ())
+    const auto& preset = presetFile.getData ();
+    const auto presetFolder = file.getParentDirectory ();
+    for (auto channel = 0; channel < PresetData::numberOfChannels && ! shouldAbort (); ++channel)
     {
-        const auto presetFolder = file.getParentDirectory ();
-        presetProperties.forEachChannel ([&] (juce::ValueTree channelTree, int)
+        for (auto zone = 0; zone < PresetData::numberOfZones; ++zone)
         {
             if (shouldAbort ())
-                return false;
-            ChannelProperties channelProperties (channelTree, WrapMode::existingOnly, ChangeCallbacks::off);
-            channelProperties.forEachZone ([&] (juce::ValueTree zoneTree, int)
-            {
-                if (shouldAbort ())
-                    return false;
-                ZoneProperties zoneProperties (zoneTree, WrapMode::existingOnly, ChangeCallbacks::off);
-                if (const auto sampleName = zoneProperties.getSample (); sampleName.isNotEmpty ())
-                    validateZoneSample (presetFolder, sampleName, resultTree, samples, cache);
-                return true;
-            });
-            return true;
-        });
-    }
-    else
-    {
-        result.update (Result::ResultTypeError, "[missing Preset section]");
+                break;
+            if (const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text; sampleName.isNotEmpty ())
+                validateZoneSample (presetFolder, sampleName, resultTree, samples, cache, folder);
+        }
     }
 
     juce::uint64 presetBytes = 0;
@@ -666,26 +684,34 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
 }
 
 void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
-                                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache) const
+                                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache,
+                                              const ScannedFolder& folder) const
 {
     Result result (resultTree);
 
     // a sample is a file of the preset's own folder: nothing outside it is ever opened
     juce::File sampleFile;
-    if (presetFolder == juce::File () || TypedNames::resolve (presetFolder, sampleName, sampleFile).failed ())
+    if (presetFolder == juce::File ())
     {
         result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
         return;
     }
+    if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
+    {
+        result.update (Result::ResultTypeError, getUnusableSampleNameText (sampleName, resolved.getErrorMessage ()));
+        return;
+    }
 
-    if (! sampleFile.exists ())
+    // a name the scan listed exists; the file system is asked about the others
+    const auto scannedSample = folder.find (sampleName);
+    if (! scannedSample.isValid () && ! sampleFile.exists ())
     {
         result.update (Result::ResultTypeError, "['" + sampleName + "' does not exist]");
         result.addFixerEntry (FixerEntryProperties::FixerTypeFileNotFound, sampleFile.getFullPathName ());
         return;
     }
 
-    const auto info = getAudioFileInfo (sampleFile, cache);
+    const auto info = getAudioFileInfo (sampleFile, cache, scannedSample);
     if (! info.has_value ())
     {
         result.update (Result::ResultTypeError,

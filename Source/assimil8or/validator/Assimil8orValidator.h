@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 class AudioManager;
 
@@ -24,7 +25,9 @@ class AudioManager;
 // while a pass runs stops that pass at its next item and starts a new one; a scan that starts
 // meanwhile stops it too, and the pass that follows the scan replaces it. Only the newest
 // request's results are ever published, and "scanStatus" reads "scanning" from a request until
-// they are.
+// they are. A pass takes what the scan already knows: folders and files by their tree type, each
+// WAV file's format as the scan read it, a folder's entries by name (a preset's samples are
+// looked up there before the file system is asked); presets are read into plain data.
 //
 // Threads: the control thread "Assimil8orValidator" waits for requests and starts the worker
 // "ValidateThread", which runs one pass per start.
@@ -75,6 +78,10 @@ public:
     std::function<void (const juce::String& path)> onBeforeItem;
     std::function<void ()> onPassFinished;
 
+    // Where the progress throttle takes its time from (read on the worker), a millisecond counter
+    // as the settings file's: the framework's unless a test sets another before init.
+    std::function<juce::uint32 ()> millisecondCounter { [] { return juce::Time::getMillisecondCounter (); } };
+
 private:
     // What a reader reports of an audio file.
     struct AudioFileInfo
@@ -92,7 +99,19 @@ private:
 
     // The audio files a pass has opened, by full path (none: no format reads it). The presets of a
     // folder share their samples, and each sample is also checked as a file: each is opened once.
-    using AudioFileCache = std::map<juce::String, std::optional<AudioFileInfo>>;
+    using AudioFileCache = std::unordered_map<juce::String, std::optional<AudioFileInfo>>;
+
+    // The scanned entries of the folder being checked, by name: what a preset's samples are
+    // looked up in before the file system is asked, and where the scan's WAV formats are found.
+    using FolderEntries = std::unordered_map<juce::String, juce::ValueTree>;
+
+    // What the checks of one file may take from the scan.
+    struct ScannedFolder
+    {
+        const FolderEntries* entries { nullptr };
+
+        juce::ValueTree find (const juce::String& name) const;
+    };
 
     // One pass: what it validates and the list it fills. Owned by the worker.
     struct Pass
@@ -100,7 +119,7 @@ private:
         juce::uint64 generation { 0 };
         juce::ValueTree rootFolder;
         juce::ValueTree results;
-        juce::int64 lastProgressTime { 0 };
+        juce::uint32 lastProgressTime { 0 };
         AudioFileCache audioFiles;
     };
 
@@ -126,12 +145,13 @@ private:
     void validateFolder (Pass& pass, juce::ValueTree folderTree);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache) const;
-    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache) const;
-    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache) const;
+    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
+    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache,
+                            const ScannedFolder& folder) const;
     void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
-                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache) const;
-    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache) const;
+                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
+    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
     static juce::String getWavDescription (const AudioFileInfo& info);
     bool shouldAbort () const;
     static void addResult (Pass& pass, juce::ValueTree resultTree);

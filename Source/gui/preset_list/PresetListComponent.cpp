@@ -30,15 +30,10 @@ namespace
             .getParameterPresetVT (ParameterPresetListProperties::DefaultParameterPresetType);
     }
 
-    // The name of the preset in a file, for the list; empty when it cannot be read.
+    // The name of the preset in a file, for the list (only what bears on the name is read).
     juce::String readPresetNameFromFile (const juce::File& presetFile)
     {
-        juce::StringArray lines;
-        if (PresetFile::readLines (presetFile, lines).failed ())
-            return {};
-        PresetFile reader;
-        reader.parse (lines);
-        return PresetProperties (reader.getPresetVT ()).getName ();
+        return PresetFile::readName (presetFile);
     }
 }
 

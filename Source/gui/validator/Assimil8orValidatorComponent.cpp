@@ -1,11 +1,21 @@
 #include "Assimil8orValidatorComponent.h"
 
+#include "LocateFileComponent.h"
 #include "RenameDialogContent.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
+#include "app/ThreadedLogger.h"
+#include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/validator/CardNameCharacters.h"
 #include "assimil8or/validator/FixerEntryProperties.h"
 #include "assimil8or/validator/ValidatorResultListProperties.h"
 #include "assimil8or/validator/ValidatorResultProperties.h"
+#include "audio/AudioManager.h"
+#include "file_system/EntryOperations.h"
+#include "file_system/FileStat.h"
+#include "file_system/TypedNames.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -18,7 +28,49 @@ namespace
     const juce::Colour evenRowColour { 0xffd3d3d3 };
     const juce::Colour columnDividerColour { 0xffb0c4de };
     const juce::Colour dialogBackgroundColour { 0xffd3d3d3 };
+    const juce::Colour locateDialogBackgroundColour { 0xff808080 };
     constexpr int toolBarHeight = 25;
+
+    // what the device accepts, and what the automatic rename makes of a name
+    constexpr int maxFileNameLength = 47;
+    constexpr int maxFolderNameLength = 31;
+    constexpr int maxAutoRenameLength = 43;
+    constexpr int maxPresetNumber = 199;
+    constexpr int maxNumberedNames = 100000;
+    const juce::String lowerCaseVowels { "aeiou" };
+    const juce::String upperCaseLetters { "ABCDEFGHIJKLMNOPQRSTUVWXYZ" };
+
+    // The longest name the device accepts for the entry: a folder to rename for its characters
+    // gets the folder limit too.
+    int getMaxNameLength (const juce::String& path)
+    {
+        return juce::File (path).isDirectory () ? maxFolderNameLength : maxFileNameLength;
+    }
+
+    // A name's base and extension: a folder has no extension, and neither has a file whose only
+    // dot starts its name.
+    struct NameParts
+    {
+        juce::String base, extension;
+    };
+
+    NameParts splitName (const juce::File& entry)
+    {
+        const auto name = entry.getFileName ();
+        const auto lastDot = name.lastIndexOfChar ('.');
+        if (entry.isDirectory () || lastDot <= 0)
+            return { name, {} };
+        return { name.substring (0, lastDot), name.substring (lastDot) };
+    }
+
+    juce::String keepCardCharacters (const juce::String& text)
+    {
+        juce::String kept;
+        for (auto pointer = text.getCharPointer (); ! pointer.isEmpty ();)
+            if (const auto character = pointer.getAndAdvance (); isValidCardNameCharacter (character))
+                kept += juce::String::charToString (character);
+        return kept;
+    }
 
     juce::Colour getTextColour (const juce::String& type)
     {
@@ -27,6 +79,22 @@ namespace
         if (type == Result::ResultTypeError)
             return juce::Colour (0xffff0000).darker (0.3f);
         return juce::Colour (0xff000000);
+    }
+
+    // A modal dialog window, without a native title bar, that owns its content and closes on the
+    // Escape key.
+    juce::DialogWindow* launchDialog (std::unique_ptr<juce::Component> content, const juce::String& title, juce::Colour background,
+                                      bool resizable, juce::Component* centreAround)
+    {
+        juce::DialogWindow::LaunchOptions options;
+        options.content.setOwned (content.release ());
+        options.dialogTitle = title;
+        options.dialogBackgroundColour = background;
+        options.escapeKeyTriggersCloseButton = true;
+        options.useNativeTitleBar = false;
+        options.resizable = resizable;
+        options.componentToCentreAround = centreAround;
+        return options.launchAsync ();
     }
 
     void closeDialog (juce::Component::SafePointer<juce::DialogWindow>& dialog)
@@ -42,6 +110,7 @@ namespace
 Assimil8orValidatorComponent::Assimil8orValidatorComponent ()
 {
     setOpaque (true);
+    showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
 
     addAndMakeVisible (validatorToolWindow);
 
@@ -63,6 +132,7 @@ Assimil8orValidatorComponent::Assimil8orValidatorComponent ()
 
 Assimil8orValidatorComponent::~Assimil8orValidatorComponent ()
 {
+    cancelPendingUpdate ();
     closeDialog (renameDialog);
     closeDialog (locateDialog);
 }
@@ -296,20 +366,380 @@ juce::String Assimil8orValidatorComponent::getCellTooltip (int rowNumber, int co
 // ---------------------------------------------------------------------------------------------
 // fixes
 
-void Assimil8orValidatorComponent::offerFixes (juce::ValueTree, const juce::MouseEvent&)
+void Assimil8orValidatorComponent::forEachFixerEntry (const std::function<void (const juce::String&, const juce::String&)>& visit) const
 {
+    if (! resultListSnapshot.isValid ())
+        return;
+    ValidatorResultListProperties (resultListSnapshot).forEachValidatorResult ([&visit] (juce::ValueTree resultTree)
+    {
+        Result (resultTree).forEachFixerEntry ([&visit] (juce::ValueTree fixerTree)
+        {
+            const Fixer fixer (fixerTree);
+            visit (fixer.getType (), fixer.getFilename ());
+            return true;
+        });
+        return true;
+    });
+}
+
+juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resultTree)
+{
+    const Result result (resultTree);
+    juce::PopupMenu menu;
+    const auto numFixes = result.getNumFixerEntries ();
+    if (numFixes == 0)
+        return menu;
+
+    const auto safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this);
+    const auto run = [safeThis] (std::function<void (Assimil8orValidatorComponent&)> action)
+    {
+        return [safeThis, action]
+        {
+            if (safeThis != nullptr)
+                action (*safeThis);
+        };
+    };
+
+    result.forEachFixerEntry ([&] (juce::ValueTree fixerTree)
+    {
+        const Fixer fixer (fixerTree);
+        const auto type = fixer.getType ();
+        const auto filename = fixer.getFilename ();
+        const juce::File file (filename);
+
+        if (numFixes == 1)
+        {
+            if (type == Fixer::FixerTypeRenameFile)
+            {
+                menu.addItem (juce::PopupMenu::Item (file.getParentDirectory ().getFileName () + juce::File::getSeparatorString ()
+                                                     + file.getFileName ())
+                                  .setEnabled (false));
+                menu.addItem ("Rename", run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
+                menu.addItem ("Auto Rename", run ([filename] (auto& view) { view.autoRename (filename, true); }));
+            }
+            return false;
+        }
+
+        if (type == Fixer::FixerTypeRenameFile)
+            menu.addItem ("Rename " + file.getFileName (), run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
+        else if (type == Fixer::FixerTypeRenameFolder)
+            menu.addItem ("Rename " + file.getFileName (), run ([filename] (auto& view) { view.openRenameDialog (filename, maxFolderNameLength); }));
+        else if (type == Fixer::FixerTypeConvert)
+            menu.addItem ("Convert " + file.getFileName (), run ([filename] (auto& view) { view.convertFile (filename); }));
+        else if (type == Fixer::FixerTypeFileNotFound)
+            menu.addItem ("Find " + file.getFileName (), run ([filename] (auto& view) { view.locateFile (filename); }));
+        return true;
+    });
+    return menu;
+}
+
+void Assimil8orValidatorComponent::offerFixes (juce::ValueTree resultTree, const juce::MouseEvent&)
+{
+    const Result result (resultTree);
+    if (result.getNumFixerEntries () == 1)
+    {
+        juce::String type, filename;
+        result.forEachFixerEntry ([&type, &filename] (juce::ValueTree fixerTree)
+        {
+            type = Fixer (fixerTree).getType ();
+            filename = Fixer (fixerTree).getFilename ();
+            return false;
+        });
+        if (type == Fixer::FixerTypeRenameFolder)
+            return openRenameDialog (filename, maxFolderNameLength);
+        if (type == Fixer::FixerTypeConvert)
+            return convertFile (filename);
+        if (type == Fixer::FixerTypeFileNotFound)
+            return locateFile (filename);
+    }
+
+    if (auto menu = makeFixMenu (resultTree); menu.getNumItems () > 0)
+        menu.showMenuAsync (juce::PopupMenu::Options ().withMousePosition ());
+}
+
+// ---------------------------------------------------------------------------------------------
+// renaming
+
+juce::String Assimil8orValidatorComponent::abbreviateName (juce::String name)
+{
+    const auto length = name.length ();
+    if (length < 2)
+        return name;
+
+    juce::String abbreviated = juce::String::charToString (name[0]);
+    for (int index = 1; index <= length - 3; ++index)
+    {
+        const auto character = name[index];
+        if (! lowerCaseVowels.containsChar (character) || upperCaseLetters.containsChar (name[index - 1]))
+            abbreviated += juce::String::charToString (character);
+    }
+    return abbreviated + juce::String::charToString (name[length - 1]);
+}
+
+juce::File Assimil8orValidatorComponent::getRenamedFile (juce::String fullPath, juce::String newName)
+{
+    const juce::File entry (fullPath);
+    juce::File renamed;
+    if (TypedNames::resolve (entry.getParentDirectory (), newName + splitName (entry).extension, renamed).failed ())
+        return {};
+    return renamed;
+}
+
+juce::File Assimil8orValidatorComponent::getAutoRenameTarget (const juce::File& entry)
+{
+    const auto folder = entry.getParentDirectory ();
+    const auto currentName = entry.getFileName ();
+
+    // the card's file system ignores letter case: a name is taken when any entry has it in any case
+    juce::StringArray entryNames;
+    FileStat::forEachEntry (folder, [&entryNames] (const juce::String& name, FileStat::Kind)
+    {
+        entryNames.add (name);
+        return true;
+    });
+    const auto isTaken = [&entryNames] (const juce::String& name) { return entryNames.contains (name, true); };
+    // the entry itself under another letter case is no other entry
+    const auto isTakenByOther = [&entryNames, &currentName] (const juce::String& name)
+    {
+        for (const auto& entryName : entryNames)
+            if (entryName.equalsIgnoreCase (name) && entryName != currentName)
+                return true;
+        return false;
+    };
+
+    if (isPresetFile (entry) && ! entry.isDirectory ())
+    {
+        const auto presetName = [] (int number) { return getPresetFileName (number) + ".yml"; };
+        auto number = getPresetNumberFromName (entry);
+        if (number < 1 || number > maxPresetNumber || isTakenByOther (presetName (number)))
+        {
+            number = 0;
+            for (int candidate = 1; candidate <= maxPresetNumber && number == 0; ++candidate)
+                if (! isTaken (presetName (candidate)))
+                    number = candidate;
+        }
+        if (number == 0 || presetName (number) == currentName)
+            return {};
+        return folder.getChildFile (presetName (number));
+    }
+
+    const auto parts = splitName (entry);
+    const auto extension = keepCardCharacters (parts.extension);
+    const auto maxLength = entry.isDirectory () ? maxFolderNameLength
+                                                : juce::jlimit (1, maxAutoRenameLength, maxFileNameLength - extension.length ());
+
+    auto name = keepCardCharacters (parts.base);
+    if (name.length () > maxLength)
+        name = abbreviateName (name);
+    name = name.substring (0, maxLength);
+    // a name without an extension may not end in a dot or a blank, which Windows drops
+    if (extension.isEmpty ())
+        name = name.trimCharactersAtEnd (". ");
+    if (name.isEmpty ())
+        name = "renamed";
+
+    const auto isFree = [&] (const juce::String& candidate, juce::File& target)
+    {
+        juce::File resolved;
+        if (TypedNames::resolve (folder, candidate + extension, resolved).failed () || isTaken (candidate + extension))
+            return false;
+        target = resolved;
+        return true;
+    };
+
+    juce::File target;
+    if (isFree (name, target))
+        return target;
+    for (int number = 1; number <= maxNumberedNames; ++number)
+    {
+        const auto suffix = juce::String (number);
+        if (isFree (name.substring (0, juce::jmax (0, maxLength - suffix.length ())) + suffix, target))
+            return target;
+    }
+    return {};
+}
+
+void Assimil8orValidatorComponent::autoRename (juce::String fullPath, bool requestRescan)
+{
+    const juce::File entry (fullPath);
+    if (const auto target = getAutoRenameTarget (entry); target != juce::File ())
+        if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
+            debugLog ("Assimil8orValidatorComponent", "Auto Rename: " + result.getErrorMessage ());
+
+    if (requestRescan)
+        directoryDataProperties.triggerStartScan ();
 }
 
 void Assimil8orValidatorComponent::renameAll ()
 {
+    juce::StringArray paths;
+    forEachFixerEntry ([&paths] (const juce::String& type, const juce::String& filename)
+    {
+        if (type == Fixer::FixerTypeRenameFile || type == Fixer::FixerTypeRenameFolder)
+            paths.addIfNotAlreadyThere (filename);
+    });
+
+    // the entries inside a folder (whose paths are longer) first, while their paths still hold
+    std::stable_sort (paths.begin (), paths.end (), [] (const juce::String& a, const juce::String& b)
+    {
+        return a.length () > b.length ();
+    });
+    for (const auto& path : paths)
+        autoRename (path, false);
+
+    directoryDataProperties.triggerStartScan ();
+}
+
+// ---------------------------------------------------------------------------------------------
+// conversion
+
+void Assimil8orValidatorComponent::showFailure (const juce::String& title, const juce::String& message)
+{
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle (title)
+                        .withMessage (message)
+                        .withButton (TRANS ("OK")));
+}
+
+void Assimil8orValidatorComponent::showConversionFailedAlert (juce::String message)
+{
+    showFailure ("Conversion Failed", message);
+}
+
+void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
+{
+    const juce::File source (fullPath);
+    if (audioManager == nullptr)
+        return showConversionFailedAlert ("Failure to create reader");
+
+    const auto isWav = source.hasFileExtension ("wav");
+    const auto target = isWav ? source : source.getSiblingFile (AudioManager::getWavFileName (source));
+    if (! isWav && EntryOperations::isNameTaken (source.getParentDirectory (), target.getFileName ()))
+        return showConversionFailedAlert ("'" + source.getFileName () + "' was not converted, because an entry named '"
+                                          + target.getFileName () + "' exists already");
+
+    switch (audioManager->convertToAssimil8orWav (source, target))
+    {
+        case AudioManager::WriteResult::written: break;
+        case AudioManager::WriteResult::noReader: return showConversionFailedAlert ("Failure to create reader");
+        case AudioManager::WriteResult::wrongChannelCount:
+        case AudioManager::WriteResult::noWriter: return showConversionFailedAlert ("Failure to create writer");
+        case AudioManager::WriteResult::writeFailed: return showConversionFailedAlert ("Failure to write new file");
+    }
+
+    // the converted file is complete under its new name: only now does the original go
+    if (! isWav && ! source.deleteFile ())
+        showConversionFailedAlert ("Failure to delete original file");
+
+    directoryDataProperties.triggerStartScan ();
 }
 
 void Assimil8orValidatorComponent::convertAll ()
 {
+    juce::StringArray paths;
+    forEachFixerEntry ([&paths] (const juce::String& type, const juce::String& filename)
+    {
+        if (type == Fixer::FixerTypeConvert)
+            paths.addIfNotAlreadyThere (filename);
+    });
+    for (const auto& path : paths)
+        convertFile (path);
+
+    directoryDataProperties.triggerStartScan ();
+}
+
+// ---------------------------------------------------------------------------------------------
+// missing files
+
+bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, const juce::File& missing)
+{
+    const juce::File cardFolder (directoryDataProperties.getRootFolder ());
+    juce::String problem;
+    if (! juce::File::isAbsolutePath (directoryDataProperties.getRootFolder ()) || ! missing.isAChildOf (cardFolder))
+        problem = "'" + missing.getFullPathName () + "' is not inside the card folder";
+    else if (EntryOperations::isSameEntry (found, missing))
+        return true;
+    else if (const auto result = EntryOperations::copyToNewFile (found, missing); result.failed ())
+        problem = result.getErrorMessage ();
+    else
+        return true;
+
+    showFailure ("Copy Failed", "Unable to rename '" + found.getFileName () + "' to '" + missing.getFileName () + "'\n" + problem);
+    return false;
+}
+
+void Assimil8orValidatorComponent::locateFile (juce::String missingFilePath)
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Please locate the missing file...", juce::File (), juce::String ());
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFilePath] (const juce::FileChooser& chooser)
+        {
+            if (safeThis == nullptr)
+                return;
+            const auto results = chooser.getURLResults ();
+            if (results.size () != 1 || ! results[0].isLocalFile ())
+                return;
+            safeThis->copyLocatedFile (results[0].getLocalFile (), juce::File (missingFilePath));
+            safeThis->directoryDataProperties.triggerStartScan ();
+        });
 }
 
 void Assimil8orValidatorComponent::locateAll ()
 {
+    missingFiles.clear ();
+    forEachFixerEntry ([this] (const juce::String& type, const juce::String& filename)
+    {
+        if (type == Fixer::FixerTypeFileNotFound)
+            missingFiles.push_back (juce::File (filename));
+    });
+    locateStartFolder = directoryDataProperties.getRootFolder ();
+    triggerAsyncUpdate ();
+}
+
+void Assimil8orValidatorComponent::handleAsyncUpdate ()
+{
+    if (missingFiles.empty ())
+        return;
+    closeDialog (locateDialog);
+
+    const auto safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this);
+    auto content = std::make_unique<LocateFileComponent> (missingFiles, locateStartFolder,
+        [safeThis] (std::vector<std::tuple<juce::File, juce::File>> locatedFiles)
+        {
+            if (safeThis == nullptr)
+                return;
+            safeThis->copyLocatedFiles (std::move (locatedFiles));
+            if (safeThis != nullptr && safeThis->locateDialog != nullptr)
+                safeThis->locateDialog->exitModalState (0);
+        },
+        [safeThis]
+        {
+            if (safeThis != nullptr && safeThis->locateDialog != nullptr)
+                safeThis->locateDialog->exitModalState (0);
+        });
+    content->setSize (500, 400);
+    locateDialog = launchDialog (std::move (content), "Locate Missing Files", locateDialogBackgroundColour, true,
+                                 getParentComponent () != nullptr ? getParentComponent () : this);
+}
+
+void Assimil8orValidatorComponent::copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles)
+{
+    std::vector<juce::File> copied;
+    for (const auto& [found, missing] : locatedFiles)
+        if (copyLocatedFile (found, missing))
+            copied.push_back (missing);
+
+    missingFiles.erase (std::remove_if (missingFiles.begin (), missingFiles.end (), [&copied] (const juce::File& file)
+                                        { return std::find (copied.begin (), copied.end (), file) != copied.end (); }),
+                        missingFiles.end ());
+
+    if (missingFiles.empty ())
+        return;
+    if (locateDialog != nullptr)
+        if (auto* content = dynamic_cast<LocateFileComponent*> (locateDialog->getContentComponent ()))
+            locateStartFolder = content->getFolderPath ();
+    triggerAsyncUpdate ();
 }
 
 void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int maxNameLength)
@@ -323,16 +753,7 @@ void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int 
                 safeThis->directoryDataProperties.triggerStartScan ();
         });
     content->setSize (380, 110);
-
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setOwned (content.release ());
-    options.dialogTitle = "Rename";
-    options.dialogBackgroundColour = dialogBackgroundColour;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.componentToCentreAround = this;
-    renameDialog = options.launchAsync ();
+    renameDialog = launchDialog (std::move (content), "Rename", dialogBackgroundColour, false, this);
 }
 
 // ---------------------------------------------------------------------------------------------

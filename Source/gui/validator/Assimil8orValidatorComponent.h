@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <tuple>
 #include <vector>
 
 class AudioManager;
@@ -20,9 +22,16 @@ class AudioManager;
 // that copy while the status is "idle" (the table is empty while a pass runs). The title of the
 // "Message" column counts every result of the copy by type, and the tool bar's fix buttons are
 // enabled when any result offers such a fix, whatever the types shown. A click in the "Fix"
-// column of a result with fixes offers them (offerFixes).
+// column of a result with fixes offers them (offerFixes): a fix of its own kind runs at once, a
+// file to rename or several fixes get a menu.
+//
+// The fixes change the card's files on the message thread and then ask for a new scan, whose
+// validation pass replaces the rows. A rename never replaces an entry and stays in the entry's
+// folder; a conversion replaces its file only with a complete new one; a located file is copied
+// only to a new file inside the card folder.
 class Assimil8orValidatorComponent : public juce::Component,
-                                     public juce::TableListBoxModel
+                                     public juce::TableListBoxModel,
+                                     private juce::AsyncUpdater
 {
 public:
     Assimil8orValidatorComponent ();
@@ -40,6 +49,46 @@ public:
     // Shows the rename dialog for one file or folder of the card, at most one at a time; a
     // successful rename requests a new scan of the card.
     void openRenameDialog (juce::String fullPath, int maxNameLength);
+
+    // The menu a click on a result's "Fix" cell shows; empty when the result has no fixes or its
+    // one fix runs at once (a folder's rename dialog, a conversion, a file to locate).
+    juce::PopupMenu makeFixMenu (juce::ValueTree resultTree);
+
+    // Gives a file or folder a name the card accepts (getAutoRenameTarget) in its own folder; a
+    // failure changes nothing and is not reported. A new scan is requested when asked for.
+    void autoRename (juce::String fullPath, bool requestRescan);
+
+    // A name of at most 43 characters is never passed: keeps the first and last characters and
+    // drops the second to last, and every lower-case vowel between that does not follow a
+    // capital.
+    static juce::String abbreviateName (juce::String name);
+    // The entry 'newName' (a file's extension added) in the folder of 'fullPath'; an invalid file
+    // when that is no name of a single entry of that folder.
+    static juce::File getRenamedFile (juce::String fullPath, juce::String newName);
+    // What autoRename renames 'entry' to: only the card's characters, at most 47 characters for a
+    // file and 31 for a folder, and no name any entry of the folder has in any letter case
+    // (numbered "name1", "name2", ... when needed). A preset file keeps a preset's name: the
+    // lower-case form of its own, or "prstNNN.yml" of the first number no entry of the folder
+    // uses when its own is out of range or taken. An invalid file when there is nothing to do.
+    static juce::File getAutoRenameTarget (const juce::File& entry);
+
+    // Rewrites an audio file as a WAV file the device plays (AudioManager::convertToAssimil8orWav),
+    // under its own name with the extension "wav"; a file of another extension is removed once
+    // its WAV file is complete. Each failure is shown in a "Conversion Failed" box and leaves the
+    // file as it was.
+    void convertFile (juce::String fullPath);
+
+    // Lets the user choose a file and copies it to 'missingFilePath'.
+    void locateFile (juce::String missingFilePath);
+    // Copies each found file to its missing file's path (copyLocatedFile), then opens the locate
+    // dialog again for the files still missing, in the folder the open dialog shows.
+    void copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles);
+    // Copies 'found' to 'missing', a path inside the card folder at which nothing exists;
+    // a failure is shown in a "Copy Failed" box.
+    bool copyLocatedFile (const juce::File& found, const juce::File& missing);
+
+    // How the view tells the user of a failure: by default the framework's asynchronous box.
+    std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
 
     void paint (juce::Graphics& g) override;
     void resized () override;
@@ -67,6 +116,8 @@ public:
     // A row's result, or an invalid tree for a row outside the list.
     juce::ValueTree getVisibleResult (int rowNumber) const;
     juce::Component::SafePointer<juce::DialogWindow> getRenameDialog () const { return renameDialog; }
+    juce::Component::SafePointer<juce::DialogWindow> getLocateDialog () const { return locateDialog; }
+    const std::vector<juce::File>& getMissingFiles () const noexcept { return missingFiles; }
 
     // The title of the "Message" column for these counts.
     static juce::String formatHeader (int numVisible, int infoCount, int warningCount, int errorCount);
@@ -77,12 +128,19 @@ private:
     void updateHeader ();
     void applyViewFilter ();
 
-    // The fixes of one result, for a click on its "Fix" cell. No fix is offered yet.
+    // The fixes of one result, for a click on its "Fix" cell.
     void offerFixes (juce::ValueTree resultTree, const juce::MouseEvent& event);
-    // The tool bar's batch fixes. None is built yet.
+    // The tool bar's batch fixes, over every result of the copy.
     void renameAll ();
     void convertAll ();
     void locateAll ();
+
+    // Opens the locate dialog for 'missingFiles'.
+    void handleAsyncUpdate () override;
+    void showConversionFailedAlert (juce::String message);
+    void showFailure (const juce::String& title, const juce::String& message);
+    // Calls 'visit' with the type and file name of every fixer entry of the copy, in order.
+    void forEachFixerEntry (const std::function<void (const juce::String& type, const juce::String& filename)>& visit) const;
 
     ValidatorProperties validatorProperties;
     ValidatorComponentProperties validatorComponentProperties;
@@ -94,7 +152,10 @@ private:
     juce::Component::SafePointer<juce::DialogWindow> renameDialog;
     juce::Component::SafePointer<juce::DialogWindow> locateDialog;
     AudioManager* audioManager { nullptr };
+    std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ValueTree resultListSnapshot;
+    juce::String locateStartFolder;
+    std::vector<juce::File> missingFiles;
 
     int infoCount { 0 };
     int warningCount { 0 };

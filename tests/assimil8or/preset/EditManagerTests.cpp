@@ -234,18 +234,20 @@ TEST_F (EditManagerTest, AssignSamplesScenarios)
     ASSERT_TRUE (editManager.assignSamples (2, 1, firstFiles (1)));
     expectVoltages (minVoltages (2, 2), { 0.0, -5.0 });
 
-    // nine files on zone 0: eight zones, falling evenly to -5.0; the ninth file is ignored
+    // nine files on zone 0: eight zones; the ninth file is ignored but still takes its step of
+    // 10/9 V, and zone 7 ends at -5.0
     ASSERT_TRUE (editManager.assignSamples (3, 0, firstFiles (9)));
     EXPECT_EQ (editManager.getNumUsedZones (3), 8);
     EXPECT_EQ (zone (3, 7).getSample (), "f7.wav");
-    expectVoltages (minVoltages (3, 8), { 3.75, 2.5, 1.25, 0.0, -1.25, -2.5, -3.75, -5.0 });
+    expectVoltages (minVoltages (3, 8), { 5.0 - 10.0 / 9.0, 5.0 - 20.0 / 9.0, 5.0 - 30.0 / 9.0, 5.0 - 40.0 / 9.0,
+                                          5.0 - 50.0 / 9.0, 5.0 - 60.0 / 9.0, 5.0 - 70.0 / 9.0, -5.0 });
 
     // files over the top zones of a used channel: the zones above keep their values and the
     // voltages still fall zone by zone
     useZones (4, { -2.0, -3.0, -5.0 });
     ASSERT_TRUE (editManager.assignSamples (4, 0, firstFiles (4)));
     const auto spread = minVoltages (4, 4);
-    expectVoltages (spread, { -2.0, -3.0, -4.0, -5.0 });
+    expectVoltages (spread, { -2.0, -3.0, -4.5, -5.0 });
 
     // a start zone past the first free zone starts there
     useZones (5, { -5.0 });
@@ -257,6 +259,53 @@ TEST_F (EditManagerTest, AssignSamplesScenarios)
     ASSERT_TRUE ((trees.folder / "notes.txt").replaceWithText ("text"));
     EXPECT_FALSE (editManager.assignSamples (6, 0, { cardFiles[0], (trees.folder / "notes.txt").getFullPathName () }));
     EXPECT_EQ (editManager.getNumUsedZones (6), 0);
+}
+
+// The minimum voltages after dropping files: each case on a channel of its own, with the zones
+// used before and their voltages.
+TEST_F (EditManagerTest, AddedZoneVoltageTable)
+{
+    juce::StringArray cardFiles;
+    for (int index = 0; index < 9; ++index)
+        cardFiles.add (writeWav (inCard ("v" + juce::String (index) + ".wav"), 1, 1000).getFullPathName ());
+
+    constexpr auto ninth = 10.0 / 9.0;
+    const struct { std::vector<double> before; int startZone; int numFiles; std::vector<double> expected; } cases[] {
+        // nine files on zone 0: the step counts the ignored ninth file
+        { {}, 0, 9, { 5.0 - ninth, 5.0 - 2 * ninth, 5.0 - 3 * ninth, 5.0 - 4 * ninth, 5.0 - 5 * ninth, 5.0 - 6 * ninth, 5.0 - 7 * ninth, -5.0 } },
+        // seven files on zone 2 after zones at 0.0 and -5.0: zones 1 to 7 in steps of 5/8 V, the
+        // last step taken by the file past zone 7
+        { { 0.0, -5.0 }, 2, 7, { 0.0, -0.625, -1.25, -1.875, -2.5, -3.125, -3.75, -5.0 } },
+        // three files on zone 0 of an empty channel
+        { {}, 0, 3, { 5.0 - 10.0 / 3.0, 5.0 - 20.0 / 3.0, -5.0 } },
+        // two files on the last used zone: from the zone above it
+        { { 2.0, -5.0 }, 1, 2, { 2.0, -1.5, -5.0 } },
+        // files from a zone above the old last one: the range below the kept zone 2 takes a step
+        // per file from the start zone on
+        { { 3.0, 1.0, -1.0, -5.0 }, 1, 4, { 3.0, 1.0, -1.0, -4.0, -5.0 } },
+        // five files on zone 0 over zones at 0.0 and -5.0: zone 0 keeps 0.0 and the new zones fall
+        // from it (from +5.0, zone 1 would take +1.0, above zone 0)
+        { { 0.0, -5.0 }, 0, 5, { 0.0, -2.0, -3.0, -4.0, -5.0 } },
+        // files that end above the old last zone change no voltage but the last one's
+        { { 4.0, 2.0, -5.0 }, 0, 2, { 4.0, 2.0, -5.0 } },
+    };
+    ASSERT_LE (std::size (cases), (size_t) EditManager::numChannels);
+
+    for (int channelIndex = 0; channelIndex < (int) std::size (cases); ++channelIndex)
+    {
+        const auto& testCase = cases[channelIndex];
+        SCOPED_TRACE (channelIndex);
+        useZones (channelIndex, testCase.before);
+        juce::StringArray files;
+        for (int index = 0; index < testCase.numFiles; ++index)
+            files.add (cardFiles[index]);
+
+        ASSERT_TRUE (editManager.assignSamples (channelIndex, testCase.startZone, files));
+        const auto voltages = minVoltages (channelIndex, (int) testCase.expected.size ());
+        expectVoltages (voltages, testCase.expected);
+        for (size_t index = 1; index < voltages.size (); ++index)
+            EXPECT_LT (voltages[index], voltages[index - 1]) << "zone " << index;
+    }
 }
 
 TEST_F (EditManagerTest, StereoPairing)

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -291,6 +293,70 @@ TEST (PresetFileReader, TextsNeverHoldControlCharacters)
     EXPECT_EQ (result.getDescriptions (), errorsOf ({ "unknown Preset parameter: BadKey" }));
 }
 
+// A number that is no finite double ("nan", "inf", one too large for a double) is refused: a
+// format error, and the parameter keeps its default. So the same file read twice gives equal
+// presets, and no such number is ever written.
+TEST (PresetFileReader, NonFiniteNumbersAreFormatErrors)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        std::vector<const char*> sections;   // the headers above the line
+        juce::Identifier property;
+        int level;                           // 1 preset, 2 channel, 3 zone
+    };
+    const Case cases[] {
+        { "Pitch",       "nan",    { "  Channel 1 :" },                 ChannelProperties::PitchPropertyId,       2 },
+        { "Pitch",       "-NaN",   { "  Channel 1 :" },                 ChannelProperties::PitchPropertyId,       2 },
+        { "Bits",        "-1e400", { "  Channel 1 :" },                 ChannelProperties::BitsPropertyId,        2 },
+        { "Attack",      "+Inf",   { "  Channel 1 :" },                 ChannelProperties::AttackPropertyId,      2 },
+        { "XfadeAWidth", "inf",    {},                                   PresetProperties::XfadeAWidthPropertyId,  1 },
+        { "LoopLength",  "inf",    { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::LoopLengthPropertyId,     3 },
+        { "LevelOffset", "1e400",  { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::LevelOffsetPropertyId,    3 },
+        { "MinVoltage",  "nan x",  { "  Channel 1 :", "    Zone 1 :" }, ZoneProperties::MinVoltagePropertyId,     3 },
+    };
+
+    const auto defaults = test::makeDefaultPreset ();
+    const auto treeOf = [] (juce::ValueTree preset, int level)
+    {
+        return level == 1 ? preset : level == 2 ? test::channelOf (preset, 0) : test::zoneOf (preset, 0, 0);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " : " + c.value);
+        juce::StringArray lines { "Preset 1 :", "  Name : n" };
+        for (const auto* header : c.sections)
+            lines.add (header);
+        lines.add (juce::String::repeatedString ("  ", c.level) + c.key + " : " + c.value);
+
+        // the reader: one format error, the default value kept
+        const auto first = read (lines);
+        EXPECT_EQ (first.getDescriptions (), "value '" + juce::String (c.value) + "' for parameter '" + c.key + "' - incorrect format");
+        ASSERT_EQ (first.errors.getNumChildren (), 1);
+        EXPECT_EQ (first.errors.getChild (0)["type"].toString (), "ParameterFormatError");
+        EXPECT_EQ (treeOf (first.preset, c.level)[c.property], treeOf (defaults, c.level)[c.property]);
+
+        // the comparison: the same file read twice holds the same preset
+        EXPECT_TRUE (arePresetsEqual (first.preset, read (lines).preset));
+
+        // the writer: a tree holding such a number writes no line for it, so the file reads back
+        // as the default
+        auto preset = makePresetWithOneSample ();
+        treeOf (preset, c.level).setProperty (c.property, juce::String (c.value).getDoubleValue (), nullptr);
+        const auto written = linesOf (preset);
+        ASSERT_FALSE (written.isEmpty ());
+        for (const auto& line : written)
+            EXPECT_FALSE (line.trim ().startsWith (juce::String (c.key) + " ")) << line;
+        const auto text = written.joinIntoString ("\n").toLowerCase ();
+        EXPECT_FALSE (text.contains ("nan") || text.contains ("inf")) << text;
+        const auto readBack = read (written);
+        EXPECT_EQ (readBack.errors.getNumChildren (), 0) << readBack.getDescriptions ();
+        EXPECT_EQ (treeOf (readBack.preset, c.level)[c.property], treeOf (defaults, c.level)[c.property]);
+    }
+}
+
 TEST (PresetFileConcurrency, ReadersOnSeveralThreadsAtOnce)
 {
     const auto text = *PresetFile::makeFileText (test::makeFullPreset (), 9);
@@ -390,7 +456,6 @@ TEST (PresetFileWriter, NumberForms)
         { "width, two decimals", [] (auto p) { presetOf (p).setXfadeAWidth (1.004, false); }, "  XfadeAWidth : 1.00" },
         { "general, six digits", [] (auto p) { channelOf (p, 0).setAttack (12.345678, false); }, "    Attack : 12.3457" },
         { "general, short", [] (auto p) { channelOf (p, 0).setAttack (0.5, false); }, "    Attack : 0.5" },
-        { "general, NaN", [] (auto p) { channelOf (p, 0).setPitch (std::nan (""), false); }, "    Pitch : nan" },
         { "integer", [] (auto p) { presetOf (p).setMidiSetup (3, false); }, "  MidiSetup : 3" },
         { "flag", [] (auto p) { channelOf (p, 0).setReverse (true, false); }, "    Reverse : 1" },
         { "CV in its normal form", [] (auto p) { test::channelOf (p, 0).setProperty ("pitchCV", "1A 0.1", nullptr); }, "    PitchCV : 1A 0.1000" },
@@ -413,6 +478,7 @@ TEST (PresetFileWriter, NumberForms)
     const Case leftOut[] {
         { "CV equal to the default in another form", [] (auto p) { test::channelOf (p, 0).setProperty ("expAM", "Off 1.0", nullptr); }, "ExpAM" },
         { "flag at its default", [] (auto p) { channelOf (p, 0).setReverse (false, false); }, "Reverse" },
+        { "a NaN, which no file may hold", [] (auto p) { channelOf (p, 0).setPitch (std::nan (""), false); }, "Pitch" },
         { "value set back to its default", [] (auto p) { channelOf (p, 0).setAttack (3.0, false); channelOf (p, 0).setAttack (0.0, false); }, "Attack" },
         { "sample point not set", [] (auto p) { zoneOf (p, 0, 0).setSampleStart (-1, false); }, "SampleStart" },
         { "loop length not set", [] (auto p) { zoneOf (p, 0, 0).setLoopLength (-1.0, false); }, "LoopLength" },
@@ -640,6 +706,220 @@ TEST (PresetFileWriter, RandomPresetsSurviveAWriteAndARead)
     }
 }
 
+namespace
+{
+    // The writer's text as the framework's own number forms make it, read through the property
+    // classes: juce::String (double) for the general form, juce::String (double, n) for fixed
+    // point (a value too large for its 48 characters in the shortest general form that reads back
+    // as itself), formatCvInputAndAmount for CV values.
+    namespace ReferenceWriter
+    {
+        juce::String exactText (double value)
+        {
+            for (auto digits = 6; digits <= 17; ++digits)
+            {
+                std::ostringstream stream;
+                stream.imbue (std::locale::classic ());
+                stream.precision (digits);
+                stream << value;
+                if (juce::String (stream.str ()).getDoubleValue () == value)
+                    return stream.str ();
+            }
+            return juce::String (value);
+        }
+
+        juce::String fixedText (double value, int decimals)
+        {
+            const auto text = juce::String (value, decimals);
+            const auto point = text.lastIndexOfChar ('.');
+            return point >= 0 && text.length () - point - 1 == decimals ? text : exactText (value);
+        }
+
+        std::optional<juce::String> valueText (const PresetData::Descriptor& descriptor, juce::ValueTree tree, juce::ValueTree reference)
+        {
+            using Kind = PresetData::Kind;
+            const auto& property = *descriptor.property;
+            const auto get = [&] (juce::ValueTree t) { return t.getProperty (property); };
+            switch (descriptor.kind)
+            {
+                case Kind::integer:
+                    if ((int) get (tree) != (int) get (reference))
+                        return juce::String ((int) get (tree));
+                    break;
+                case Kind::flag:
+                    if ((bool) get (tree) != (bool) get (reference))
+                        return juce::String ((bool) get (tree) ? "1" : "0");
+                    break;
+                case Kind::general:
+                case Kind::oneDecimal:
+                case Kind::twoDecimals:
+                {
+                    const auto value = (double) get (tree);
+                    if (value != (double) get (reference) && std::isfinite (value))
+                        return descriptor.kind == Kind::general ? juce::String (value)
+                                                                : fixedText (value, descriptor.kind == Kind::oneDecimal ? 1 : 2);
+                    break;
+                }
+                case Kind::text:
+                    if (get (tree).toString () != get (reference).toString ())
+                        return get (tree).toString ();
+                    break;
+                case Kind::name:
+                    return get (tree).toString ();
+                case Kind::cv:
+                {
+                    const auto value = parseCvInputAndAmount (get (tree).toString ());
+                    if (value != parseCvInputAndAmount (get (reference).toString ()))
+                        return formatCvInputAndAmount (value);
+                    break;
+                }
+                case Kind::samplePoint:
+                {
+                    const auto value = (juce::int64) get (tree);
+                    if (value != -1 && ((juce::int64) get (reference) == -1 || value != (juce::int64) get (reference)))
+                        return juce::String (value);
+                    break;
+                }
+                case Kind::loopLength:
+                {
+                    const auto value = (double) get (tree);
+                    if (value != -1.0 && std::isfinite (value) && ((double) get (reference) == -1.0 || value != (double) get (reference)))
+                        return exactText (value);
+                    break;
+                }
+            }
+            return std::nullopt;
+        }
+
+        void addLines (juce::StringArray& lines, PresetData::Section section, juce::ValueTree tree, juce::ValueTree reference, int level)
+        {
+            for (const auto& descriptor : PresetData::getDescriptors (section))
+                if (const auto text = valueText (descriptor, tree, reference))
+                    lines.add (juce::String::repeatedString ("  ", level) + juce::String (descriptor.key.data (), descriptor.key.size ()) + " : " + *text);
+        }
+
+        juce::String makeFileText (juce::ValueTree preset, int number)
+        {
+            using S = PresetData::Section;
+            const auto reference = test::makeDefaultPreset ();
+            juce::StringArray lines { "Preset " + juce::String (number) + " :" };
+            addLines (lines, S::preset, preset, reference, 1);
+            for (auto channel = 0; channel < 8; ++channel)
+            {
+                if (test::zoneOf (preset, channel, 0)["sample"].toString ().isEmpty ())
+                    continue;
+                lines.add ("  Channel " + juce::String (channel + 1) + " :");
+                addLines (lines, S::channel, test::channelOf (preset, channel), test::channelOf (reference, 0), 2);
+                for (auto zone = 0; zone < 8; ++zone)
+                {
+                    const auto zoneTree = test::zoneOf (preset, channel, zone);
+                    if (zoneTree["sample"].toString ().isEmpty ())
+                        continue;
+                    lines.add ("    Zone " + juce::String (zone + 1) + " :");
+                    addLines (lines, S::zone, zoneTree, test::zoneOf (reference, 0, 0), 3);
+                }
+            }
+            return lines.joinIntoString ("\r\n");
+        }
+    }
+
+    // Random values of every kind over wide ranges: tiny, huge and negative numbers, negative
+    // zero, fixed-point values too large for a short text, integers at their limits, values
+    // stored as texts, and values left at their defaults.
+    class WideRandomPreset
+    {
+    public:
+        explicit WideRandomPreset (juce::int64 seed) : random (seed) {}
+
+        juce::ValueTree make ()
+        {
+            using S = PresetData::Section;
+            auto preset = test::makeDefaultPreset ();
+            fill (S::preset, preset);
+            for (auto channel = 0; channel < 8; ++channel)
+            {
+                fill (S::channel, test::channelOf (preset, channel));
+                for (auto zone = 0; zone < 8; ++zone)
+                    fill (S::zone, test::zoneOf (preset, channel, zone));
+            }
+            return preset;
+        }
+
+    private:
+        double number ()
+        {
+            switch (random.nextInt (8))
+            {
+                case 0: return 0.0;
+                case 1: return -0.0;
+                case 2: return (random.nextDouble () - 0.5) * 20.0;
+                case 3: return (random.nextDouble () - 0.5) * std::pow (10.0, random.nextInt (40) - 20);
+                case 4: return std::round ((random.nextDouble () - 0.5) * 2.0e6) / 8.0;
+                case 5: return (random.nextBool () ? 1.0 : -1.0) * std::pow (10.0, 14 + random.nextInt (8)) * (1.0 + random.nextDouble ());
+                case 6: return random.nextInt (2000) / 100.0 - 10.0;
+                default: return (double) random.nextInt ();
+            }
+        }
+
+        juce::var value (PresetData::Kind kind)
+        {
+            using Kind = PresetData::Kind;
+            switch (kind)
+            {
+                case Kind::integer: return random.nextBool () ? random.nextInt () : random.nextInt (10);
+                case Kind::flag: return random.nextBool ();
+                case Kind::general:
+                case Kind::oneDecimal:
+                case Kind::twoDecimals: return number ();
+                case Kind::loopLength: return random.nextInt (4) == 0 ? -1.0 : std::abs (number ());
+                case Kind::text:
+                case Kind::name: return juce::String ("t") + juce::String (random.nextInt (5)) + (random.nextBool () ? juce::String::fromUTF8 ("\xc3\xa9") : "");
+                case Kind::cv: return formatCvInputAndAmount (random.nextBool () ? "1A" : "Off", random.nextInt (4) == 0 ? -0.0 : (random.nextDouble () - 0.5) * 2.0);
+                case Kind::samplePoint: return random.nextInt (4) == 0 ? (juce::int64) -1 : (juce::int64) random.nextInt (2147483647) * (random.nextInt (8) == 0 ? 1000 : 1);
+            }
+            return {};
+        }
+
+        void fill (PresetData::Section section, juce::ValueTree tree)
+        {
+            for (const auto& descriptor : PresetData::getDescriptors (section))
+            {
+                if (random.nextInt (3) == 0)
+                    continue;
+                auto v = value (descriptor.kind);
+                // a number sometimes stored as its text, as a settings file or an editor may
+                if (v.isDouble () && random.nextInt (5) == 0)
+                    v = v.toString ();
+                tree.setProperty (*descriptor.property, v, nullptr);
+            }
+            if (section == PresetData::Section::zone)
+                tree.setProperty (ZoneProperties::SamplePropertyId, random.nextInt (5) == 0 ? juce::String () : "s" + juce::String (random.nextInt (9)) + ".wav", nullptr);
+        }
+
+        juce::Random random;
+    };
+}
+
+// The writer works on plain data with its own number forms: on random presets it writes exactly
+// what the framework's forms give, and its text reads back without an error.
+TEST (PresetFileWriter, AgreesWithTheFrameworksNumberFormsOnRandomPresets)
+{
+    WideRandomPreset maker (20261226);
+    for (auto round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto preset = maker.make ();
+        const auto text = PresetFile::makeFileText (preset, round + 1);
+        ASSERT_TRUE (text.has_value ());
+        const auto expected = ReferenceWriter::makeFileText (preset, round + 1);
+        ASSERT_EQ (*text, expected);
+
+        PresetFile reader;
+        reader.parseText (*text);
+        EXPECT_EQ (reader.getParseErrorsVT ().getNumChildren (), 0);
+    }
+}
+
 TEST (PresetFileWriter, RefusesTextsThatWouldBreakTheLines)
 {
     test::TempFolder folder;
@@ -733,6 +1013,37 @@ TEST (PresetFileReader, ReadsTheLinesOfAFile)
     ASSERT_TRUE (file.replaceWithData ("\xef\xbb\xbf", 3));
     ASSERT_TRUE (PresetFile::readLines (file, lines).wasOk ());
     EXPECT_TRUE (lines.isEmpty ());
+}
+
+// The preset list reads only the name: whatever the lines around it, it is the name the whole
+// reader gives.
+TEST (PresetFileReader, ReadingOnlyTheNameGivesTheReadersName)
+{
+    const std::vector<std::vector<const char*>> texts {
+        { "Preset 1 :", "  Name : Drums" },
+        { "Preset 1 :", "  Name :   Spaced out  ", "  Name : Second wins" },
+        { "Preset 1 :", "  Channel 1 :", "    Name : in a channel", "    Zone 1 :", "      Name : in a zone" },
+        { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "  Name : after the channels" },
+        { "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "    Name : back in the channel" },
+        { "Name : outside" },
+        { "Preset 1 :", "", "  Name : after an empty line" },
+        { "Preset 1 :", "  Channel 9 :", "    Zone 1 :", "  Name : after a channel that selects none" },
+        { "Preset 1 :", "\tName : tabbed", "  Name : caf\xc3\xa9 \x01" "bell" },
+        { "Preset 1 :", "  Name" },
+        {},
+    };
+    test::TempFolder folder;
+    for (const auto& text : texts)
+    {
+        juce::StringArray lines;
+        for (const auto* line : text)
+            lines.add (juce::String::fromUTF8 (line));
+        SCOPED_TRACE (lines.joinIntoString ("|"));
+        const auto file = folder / "prst001.yml";
+        ASSERT_TRUE (file.replaceWithText (lines.joinIntoString ("\r\n"), false, false, nullptr));
+        EXPECT_EQ (PresetFile::readName (file), presetOf (read (lines).preset).getName ());
+    }
+    EXPECT_EQ (PresetFile::readName (folder / "prst002.yml"), "");   // no such file: nothing to show
 }
 
 TEST (PresetFileReader, AFileThatCannotBeReadIsReported)

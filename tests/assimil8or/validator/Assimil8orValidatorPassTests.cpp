@@ -1,5 +1,6 @@
 #include "ValidatorTestCard.h"
 
+#include "assimil8or/preset/CardFileNames.h"
 #include "file_system/DirectoryValueTree.h"
 
 namespace
@@ -116,6 +117,89 @@ TEST (Assimil8orValidatorPass, FolderPresetMemoryAgainstTheDevice)
 }
 
 // The application's road: the scanner fills the tree, its finished scan requests a pass.
+// A pass takes the WAV formats the scan stored and the names it listed; it lists exactly what a
+// pass that opens every file and asks the file system about every sample lists.
+TEST (Assimil8orValidatorPass, TheScansFormatsGiveTheResultsOfOpeningEachFile)
+{
+    PassedCard card;
+    test::writeWav (card / "mono.wav", 1, 4410);
+    test::writeWavFile (card / "float.wav", 3, 2, 48000, 32, 100);
+    test::writeWavFile (card / "wide.wav", 1, 4, 384000, 16, 10);
+    test::writeWavFile (card / "short.wav", 1, 2, 44100, 16, 10, 500);   // claims more than it holds
+    test::writeText (card / "notreally.wav", "RIFF but no more");
+    test::writeWav (card / "sub/inner.wav", 2, 128);
+    test::writeText (card / "sub/kick.wav/file", "a folder named like a sample");
+    test::writePreset (card / "prst001.yml", { "mono.wav", "float.wav", "gone.wav", "notreally.wav", "short.wav" });
+    test::writePreset (card / "sub/prst002.yml", { "inner.wav", "kick.wav", "../mono.wav" });
+    const auto byOpening = card.validate ();
+
+    // the same card as the scanner lists it, with the formats it read
+    test::ValidatorTestCard scanned;
+    auto runtime = scanned.runtimeRoot.getValueTree ();
+    runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
+    DirectoryValueTree scanner;
+    scanner.init (runtime);
+    DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::on);
+    auto scans = 0;
+    directory.onStatusChange = [&scans] (DirectoryDataProperties::ScanStatus status) { scans += status == DirectoryDataProperties::done ? 1 : 0; };
+    directory.setRootFolder (card.card.get ().getFullPathName ());
+    directory.triggerStartScan ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scans > 0; }, passTimeoutMs));
+    auto formats = 0;
+    std::function<void (juce::ValueTree)> countFormats = [&] (juce::ValueTree folder)
+    {
+        for (const auto& child : folder)
+        {
+            formats += child.hasProperty (FileProperties::DataTypePropertyId) ? 1 : 0;
+            countFormats (child);
+        }
+    };
+    countFormats (directory.getRootFolderVT ());
+    ASSERT_GE (formats, 5);
+
+    Assimil8orValidator validator;
+    validator.init (scanned.root);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scanned.getScanStatus () == "idle"; }, passTimeoutMs));
+    auto byScan = test::resultsOf (scanned.getResultList ());
+
+    // the scanner orders a folder's entries by its own rule: compare as sets of lines
+    auto sorted = [] (std::vector<ResultText> results)
+    {
+        std::sort (results.begin (), results.end (), [] (const ResultText& a, const ResultText& b) { return a.text < b.text; });
+        return results;
+    };
+    EXPECT_EQ (sorted (byScan), sorted (byOpening));
+    EXPECT_GT (byScan.size (), 15u);
+}
+
+// Preset numbers run from 1 to 199, but on a file system that tells letter cases apart a folder
+// can hold more presets than that: "prst001.YML" is a preset beside "prst001.yml".
+TEST (Assimil8orValidatorPass, MorePresetsThanAFolderMayHold)
+{
+    PassedCard card;
+    for (auto number = 1; number <= 199; ++number)
+        test::writeText (card / (getPresetFileName (number) + ".yml"), "Preset " + juce::String (number) + " :");
+    const juce::String tooMany { "[Number of Presets (200) exceeds maximum allowed (199)]" };
+
+    const auto hasError = [&tooMany] (const std::vector<ResultText>& results)
+    {
+        return std::find (results.begin (), results.end (), ResultText { "error", tooMany, {} }) != results.end ();
+    };
+    const auto full = card.validate ();
+    ASSERT_EQ (full.size (), 1u + 199u + 2u);
+    EXPECT_FALSE (hasError (full));
+
+    test::writeText (card / "prst001.YML", "Preset 1 :");
+    const auto entries = card.card.get ().findChildFiles (juce::File::findFiles, false);
+    if (entries.size () != 200)
+        GTEST_SKIP () << "the file system does not tell letter cases apart";
+
+    const auto results = card.validate ();
+    ASSERT_EQ (results.size (), 1u + 200u + 3u);
+    EXPECT_EQ (results.back (), (ResultText { "error", tooMany, {} }));
+    EXPECT_TRUE (hasError (results));
+}
+
 TEST (Assimil8orValidatorPass, FinishedScanStartsAPass)
 {
     test::ValidatorTestCard card;

@@ -90,15 +90,33 @@ TEST (ValidatorPresetChecks, SampleNamesLeavingTheFolder)
     test::writeWav (card / "outside.wav", 1, 256);
     test::writeWav (card / "sub/deeper/inner.wav", 1, 256);
     const auto absolute = card.path ("outside.wav");
-    test::writePreset (card / "sub/prst001.yml", { "../outside.wav", absolute, "deeper/inner.wav", "..", ".", "what?.wav" });
+    test::writePreset (card / "sub/prst001.yml", { "../outside.wav", absolute, "deeper/inner.wav", "..", "." });
 
     Assimil8orValidator::FileSummary summary;
     const auto result = card.checkFile ("sub/prst001.yml", &summary);
     const auto notInFolder = [] (const juce::String& name) { return "['" + name + "' is not a file name in the preset's folder]"; };
     EXPECT_EQ (result, (ResultText { "error", "File: sub/prst001.yml, Preset, " + notInFolder ("../outside.wav") + ", "
                                               + notInFolder (absolute) + ", " + notInFolder ("deeper/inner.wav") + ", "
-                                              + notInFolder ("..") + ", " + notInFolder (".") + ", " + notInFolder ("what?.wav")
-                                              + ", RAM: 0 bytes", {} }));
+                                              + notInFolder ("..") + ", " + notInFolder (".") + ", RAM: 0 bytes", {} }));
+    EXPECT_EQ (summary.presetSamples, Samples {});
+}
+
+// A sample name with characters the card refuses is reported for those characters, whether or
+// not a file of that name exists (this file system can hold one); nothing of it is opened.
+TEST (ValidatorPresetChecks, SampleNamesWithCharactersTheCardRefuses)
+{
+    test::CheckedCard card;
+#if ! JUCE_WINDOWS
+    test::writeWav (card / "what?.wav", 1, 256);
+    test::writeWav (card / "a<b>*.wav", 1, 256);
+#endif
+    test::writePreset (card / "prst001.yml", { "what?.wav", "a<b>*.wav", "gone|.wav" });
+
+    Assimil8orValidator::FileSummary summary;
+    const auto result = card.checkFile ("prst001.yml", &summary);
+    EXPECT_EQ (result, (ResultText { "error", "File: prst001.yml, Preset, ['what?.wav' has characters the card refuses: '?'], "
+                                              "['a<b>*.wav' has characters the card refuses: '<>*'], "
+                                              "['gone|.wav' has characters the card refuses: '|'], RAM: 0 bytes", {} }));
     EXPECT_EQ (summary.presetSamples, Samples {});
 }
 
@@ -131,6 +149,12 @@ TEST (ValidatorPresetChecks, UnreadablePresetFiles)
 {
     test::CheckedCard card;
     ASSERT_TRUE ((card / "prst001.yml").replaceWithData ("\xff\xfe\x00\x01", 4));
+    // far larger than any preset (sparse: it takes no room on the disk)
+    ASSERT_TRUE ((card / "prst004.yml").create ());
+    {
+        juce::FileOutputStream out (card / "prst004.yml");
+        ASSERT_TRUE (out.openedOk () && out.setPosition (300 * 1024 * 1024) && out.writeByte ('x'));
+    }
 #if ! JUCE_WINDOWS
     // a FIFO is never opened (reading it would wait for a writer for ever)
     ASSERT_EQ (mkfifo ((card / "prst002.yml").getFullPathName ().toRawUTF8 (), 0600), 0);
@@ -138,11 +162,19 @@ TEST (ValidatorPresetChecks, UnreadablePresetFiles)
 
     const auto garbled = card.checkFile ("prst001.yml").text;
     EXPECT_TRUE (garbled.startsWith ("File: prst001.yml, Preset") && garbled.endsWith (", RAM: 0 bytes")) << garbled;
+
+    // a file the preset reader refuses is an error that says why, never a preset that looks fine
+    const auto unreadable = [&card] (const juce::String& name, const juce::String& reason)
+    {
+        return ResultText { "error", "File: " + name + ", Preset, [Could not read the preset file \"" + card.path (name) + "\": "
+                                         + reason + "], RAM: 0 bytes", {} };
+    };
 #if ! JUCE_WINDOWS
     Assimil8orValidator::FileSummary summary;
-    EXPECT_EQ (card.checkFile ("prst002.yml", &summary), (ResultText { "info", "File: prst002.yml, Preset, RAM: 0 bytes", {} }));
+    EXPECT_EQ (card.checkFile ("prst002.yml", &summary), unreadable ("prst002.yml", "it is not a regular file"));
     EXPECT_EQ (summary.presetSamples, Samples {});
 #endif
+    EXPECT_EQ (card.checkFile ("prst004.yml"), unreadable ("prst004.yml", "it is too large to be a preset"));
     // gone since the scan
-    EXPECT_EQ (card.checkFile ("prst003.yml"), (ResultText { "info", "File: prst003.yml, Preset, RAM: 0 bytes", {} }));
+    EXPECT_EQ (card.checkFile ("prst003.yml"), unreadable ("prst003.yml", "it does not exist"));
 }

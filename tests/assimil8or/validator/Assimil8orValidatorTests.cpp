@@ -1,6 +1,7 @@
 #include "ValidatorTestCard.h"
 
 #include <atomic>
+#include <map>
 
 namespace
 {
@@ -224,21 +225,24 @@ TEST_F (Assimil8orValidatorTest, BurstOfRequests)
     EXPECT_TRUE (onMessageThread);
 }
 
+// The progress text changes only when strictly more than 250 ms have passed since it last did,
+// timed by the validator's clock (here one that moves only when an item is reached).
 TEST_F (Assimil8orValidatorTest, ProgressIsThrottled)
 {
-    validator.onBeforeItem = [this] (const juce::String& path)
+    std::atomic<juce::uint32> now { 0xffffff00u };   // wraps during the pass
+    validator.millisecondCounter = [&now] { return now.load (); };
+    const std::map<juce::String, juce::uint32> stepBeforeItem {
+        { "a.txt", 100 }, { "b.txt", 100 }, { "c.txt", 51 }, { "d.txt", 250 }, { "e.txt", 1 }
+    };
+    validator.onBeforeItem = [&] (const juce::String& path)
     {
-        if (path == this->path ("c.txt"))
-            juce::Thread::sleep (300);
+        now += stepBeforeItem.at (juce::File (path).getFileName ());
     };
     validator.init (root);
     ASSERT_TRUE (waitForIdle ());
+    test::runMessageLoopFor (50);
 
-    ASSERT_GE (progress.size (), 3);
-    EXPECT_EQ (progress[0], "Validating: " + card.get ().getFileName ());
-    EXPECT_TRUE (progress.contains ("Validating: c.txt")) << progress.joinIntoString ("|");
-    EXPECT_FALSE (progress.contains ("Validating: d.txt")) << progress.joinIntoString ("|");
-    EXPECT_EQ (progress[progress.size () - 1], "");
+    EXPECT_EQ (progress, (juce::StringArray { "Validating: " + card.get ().getFileName (), "Validating: c.txt", "Validating: e.txt", "" }));
 }
 
 // Shutdown in the middle of a long pass: the worker stops at its next item and nothing is

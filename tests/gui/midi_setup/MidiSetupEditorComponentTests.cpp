@@ -523,7 +523,7 @@ TEST (MidiSetupEditorComponent, LayoutAtFullSizeAndWhenNarrow)
     EXPECT_EQ (editor.getRows ().back ().first->getHeight (), 0);
 }
 
-TEST (MidiSetupEditorComponent, MouseReachesTheHandlers)
+TEST (MidiSetupEditorComponentDesktop, MouseReachesTheHandlers)
 {
     test::MidiSetupEditors rig;
     auto& editor = rig.editor (0);

@@ -206,7 +206,7 @@ TEST (RenameDialogContent, AFailedRenameIsReportedAndTheDialogStays)
     EXPECT_FALSE (rig.done.has_value ());
 }
 
-TEST (RenameDialogContent, InADialogWindowOkAndCancelCloseIt)
+TEST (RenameDialogContentDesktop, InADialogWindowOkAndCancelCloseIt)
 {
     test::TempFolder folder;
     ASSERT_TRUE (test::writeFile (folder / "Kick Drum.wav"));

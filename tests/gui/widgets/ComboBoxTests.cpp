@@ -44,7 +44,7 @@ TEST (CustomComboBox, EverySecondWheelEventSteps)
     EXPECT_EQ (steps, (Steps { { DragSpeed::slow, -1 } }));
 }
 
-TEST (CustomComboBox, EachNotchOverTheTextIsOneStep)
+TEST (CustomComboBoxDesktop, EachNotchOverTheTextIsOneStep)
 {
     // a wheel notch over the box's text reaches the box twice: from the label itself, which passes
     // it to its parent, and from the box listening to its label
@@ -61,7 +61,7 @@ TEST (CustomComboBox, EachNotchOverTheTextIsOneStep)
     EXPECT_EQ (box.getSelectedItemText (), "1A") << "what a step selects is the owner's choice";
 }
 
-TEST (CustomComboBox, RightClickAndCtrlDragNeverOpenTheList)
+TEST (CustomComboBoxDesktop, RightClickAndCtrlDragNeverOpenTheList)
 {
     juce::Component window;
     CustomComboBox box;

@@ -386,7 +386,7 @@ TEST (CvOffsetTextEditor, ShowsSignedAmountsAndStepsFromTheStoredAmount)
     EXPECT_EQ (field.stored, (std::vector<double> { 0.3 }));
 }
 
-TEST (CustomTextEditor, WindowSystemMouseInputReachesTheField)
+TEST (CustomTextEditorDesktop, WindowSystemMouseInputReachesTheField)
 {
     // through the window's peer, as the system delivers it, over the field's text (the keyboard's
     // modifier keys come from the system itself, so Ctrl-drags are driven directly above)

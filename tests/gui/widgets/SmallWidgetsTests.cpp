@@ -41,7 +41,7 @@ namespace
     }
 }
 
-TEST (CustomTextButton, RightClickCallsTheMenuAndNeverPressesTheButton)
+TEST (CustomTextButtonDesktop, RightClickCallsTheMenuAndNeverPressesTheButton)
 {
     HostedButton hosted;
 
@@ -131,7 +131,7 @@ TEST (FileSelectLabel, ChooserPatternsAndOutline)
     EXPECT_EQ (image.getPixelAt (20, 5), juce::Colour (0xff000000));
 }
 
-TEST (FileSelectLabel, PressesOnTheLabelAndItsChildren)
+TEST (FileSelectLabelDesktop, PressesOnTheLabelAndItsChildren)
 {
     FileSelectLabel label;
     label.setBounds (0, 0, 120, 20);

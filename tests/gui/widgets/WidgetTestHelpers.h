@@ -43,7 +43,8 @@ namespace test
 
     // Holds a component in a window on the desktop and gives it mouse input the way the window
     // system does, through the window's peer: the framework then finds the component under the
-    // pointer, tracks hovering and calls the mouse listeners.
+    // pointer, tracks hovering and calls the mouse listeners. It moves the display's one pointer,
+    // so a test using it belongs to a suite named "...Desktop", which CTest runs on its own.
     class DesktopHost
     {
     public:

@@ -1,0 +1,213 @@
+#include "PresetData.h"
+
+#include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/PresetProperties.h"
+#include "assimil8or/preset/ZoneProperties.h"
+
+namespace
+{
+    using Kind = PresetData::Kind;
+    using Descriptor = PresetData::Descriptor;
+    using P = PresetProperties;
+    using C = ChannelProperties;
+    using Z = ZoneProperties;
+
+    const std::vector<Descriptor> presetDescriptors {
+        { "Name",        &P::NamePropertyId,        Kind::name },
+        { "MidiSetup",   &P::MidiSetupPropertyId,   Kind::integer },
+        { "Data2asCV",   &P::Data2asCVPropertyId,   Kind::text },
+        { "XfadeACV",    &P::XfadeACVPropertyId,    Kind::text },
+        { "XfadeAWidth", &P::XfadeAWidthPropertyId, Kind::twoDecimals },
+        { "XfadeBCV",    &P::XfadeBCVPropertyId,    Kind::text },
+        { "XfadeBWidth", &P::XfadeBWidthPropertyId, Kind::twoDecimals },
+        { "XfadeCCV",    &P::XfadeCCVPropertyId,    Kind::text },
+        { "XfadeCWidth", &P::XfadeCWidthPropertyId, Kind::twoDecimals },
+        { "XfadeDCV",    &P::XfadeDCVPropertyId,    Kind::text },
+        { "XfadeDWidth", &P::XfadeDWidthPropertyId, Kind::twoDecimals },
+    };
+
+    const std::vector<Descriptor> channelDescriptors {
+        { "Aliasing",          &C::AliasingPropertyId,          Kind::integer },
+        { "AliasingMod",       &C::AliasingModPropertyId,       Kind::cv },
+        { "Attack",            &C::AttackPropertyId,            Kind::general },
+        { "AttackFromCurrent", &C::AttackFromCurrentPropertyId, Kind::flag },
+        { "AttackMod",         &C::AttackModPropertyId,         Kind::cv },
+        { "AutoTrigger",       &C::AutoTriggerPropertyId,       Kind::flag },
+        { "Bits",              &C::BitsPropertyId,              Kind::oneDecimal },
+        { "BitsMod",           &C::BitsModPropertyId,           Kind::cv },
+        { "ChannelMode",       &C::ChannelModePropertyId,       Kind::integer },
+        { "ExpAM",             &C::ExpAMPropertyId,             Kind::cv },
+        { "ExpFM",             &C::ExpFMPropertyId,             Kind::cv },
+        { "Level",             &C::LevelPropertyId,             Kind::oneDecimal },
+        { "LinAM",             &C::LinAMPropertyId,             Kind::cv },
+        { "LinAMisExtEnv",     &C::LinAMisExtEnvPropertyId,     Kind::flag },
+        { "LinFM",             &C::LinFMPropertyId,             Kind::cv },
+        { "LoopLengthIsEnd",   &C::LoopLengthIsEndPropertyId,   Kind::flag },
+        { "LoopLengthMod",     &C::LoopLengthModPropertyId,     Kind::cv },
+        { "LoopMode",          &C::LoopModePropertyId,          Kind::integer },
+        { "LoopStartMod",      &C::LoopStartModPropertyId,      Kind::cv },
+        { "MixLevel",          &C::MixLevelPropertyId,          Kind::general },
+        { "MixMod",            &C::MixModPropertyId,            Kind::cv },
+        { "MixModIsFader",     &C::MixModIsFaderPropertyId,     Kind::flag },
+        { "Pan",               &C::PanPropertyId,               Kind::general },
+        { "PanMod",            &C::PanModPropertyId,            Kind::cv },
+        { "PhaseCV",           &C::PhaseCVPropertyId,           Kind::cv },
+        { "Pitch",             &C::PitchPropertyId,             Kind::general },
+        { "PitchCV",           &C::PitchCVPropertyId,           Kind::cv },
+        { "PlayMode",          &C::PlayModePropertyId,          Kind::integer },
+        { "PMIndex",           &C::PMIndexPropertyId,           Kind::general },
+        { "PMIndexMod",        &C::PMIndexModPropertyId,        Kind::cv },
+        { "PMSource",          &C::PMSourcePropertyId,          Kind::integer },
+        { "Release",           &C::ReleasePropertyId,           Kind::general },
+        { "ReleaseMod",        &C::ReleaseModPropertyId,        Kind::cv },
+        { "Reverse",           &C::ReversePropertyId,           Kind::flag },
+        { "SampleStartMod",    &C::SampleStartModPropertyId,    Kind::cv },
+        { "SampleEndMod",      &C::SampleEndModPropertyId,      Kind::cv },
+        { "SpliceSmoothing",   &C::SpliceSmoothingPropertyId,   Kind::flag },
+        { "XfadeGroup",        &C::XfadeGroupPropertyId,        Kind::text },
+        { "ZonesCV",           &C::ZonesCVPropertyId,           Kind::text },
+        { "ZonesRT",           &C::ZonesRTPropertyId,           Kind::integer },
+    };
+
+    const std::vector<Descriptor> zoneDescriptors {
+        { "LevelOffset", &Z::LevelOffsetPropertyId, Kind::general },
+        { "LoopLength",  &Z::LoopLengthPropertyId,  Kind::loopLength },
+        { "LoopStart",   &Z::LoopStartPropertyId,   Kind::samplePoint },
+        { "MinVoltage",  &Z::MinVoltagePropertyId,  Kind::general },
+        { "PitchOffset", &Z::PitchOffsetPropertyId, Kind::general },
+        { "Sample",      &Z::SamplePropertyId,      Kind::text },
+        { "SampleStart", &Z::SampleStartPropertyId, Kind::samplePoint },
+        { "SampleEnd",   &Z::SampleEndPropertyId,   Kind::samplePoint },
+        { "Side",        &Z::SidePropertyId,        Kind::integer },
+    };
+
+    juce::ValueTree getDefaultPresetVT ()
+    {
+        return ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ()
+                   .getParameterPresetVT (ParameterPresetListProperties::DefaultParameterPresetType);
+    }
+
+    template <typename V>
+    V readTyped (const juce::ValueTree& tree, const juce::Identifier& property)
+    {
+        return ValueTreeWrapperDetail::fromVar<V> (tree.getProperty (property));
+    }
+
+    // What the property class's getter of the kind gives.
+    PresetData::Value readValue (const juce::ValueTree& tree, const Descriptor& descriptor)
+    {
+        PresetData::Value value;
+        const auto& property = *descriptor.property;
+        switch (descriptor.kind)
+        {
+            case Kind::integer:     value.integer = readTyped<int> (tree, property); break;
+            case Kind::flag:        value.integer = readTyped<bool> (tree, property) ? 1 : 0; break;
+            case Kind::samplePoint: value.integer = readTyped<juce::int64> (tree, property); break;
+            case Kind::general:
+            case Kind::oneDecimal:
+            case Kind::twoDecimals:
+            case Kind::loopLength:  value.number = readTyped<double> (tree, property); break;
+            case Kind::text:
+            case Kind::name:        value.text = readTyped<juce::String> (tree, property); break;
+            case Kind::cv:
+            {
+                const auto [input, amount] = parseCvInputAndAmount (readTyped<juce::String> (tree, property));
+                value.text = input;
+                value.number = amount;
+                break;
+            }
+        }
+        return value;
+    }
+
+    // What the reader's typed setter of the kind stores.
+    void storeValue (juce::ValueTree& tree, const Descriptor& descriptor, const PresetData::Value& value)
+    {
+        const auto& property = *descriptor.property;
+        switch (descriptor.kind)
+        {
+            case Kind::integer:     tree.setProperty (property, (int) value.integer, nullptr); break;
+            case Kind::flag:        tree.setProperty (property, value.integer != 0, nullptr); break;
+            case Kind::samplePoint: tree.setProperty (property, value.integer, nullptr); break;
+            case Kind::general:
+            case Kind::oneDecimal:
+            case Kind::twoDecimals:
+            case Kind::loopLength:  tree.setProperty (property, value.number, nullptr); break;
+            case Kind::text:
+            case Kind::name:        tree.setProperty (property, value.text, nullptr); break;
+            case Kind::cv:          tree.setProperty (property, formatCvInputAndAmount (value.text, value.number), nullptr); break;
+        }
+    }
+
+    template <typename Values>
+    void readValues (const juce::ValueTree& tree, const std::vector<Descriptor>& descriptors, Values& values)
+    {
+        for (size_t index = 0; index < descriptors.size (); ++index)
+            values[index] = readValue (tree, descriptors[index]);
+    }
+
+    template <typename Values>
+    void storeAssignedValues (juce::ValueTree tree, const std::vector<Descriptor>& descriptors, const Values& values)
+    {
+        if (! tree.isValid ())
+            return;
+        for (size_t index = 0; index < descriptors.size (); ++index)
+            if (values[index].assigned)
+                storeValue (tree, descriptors[index], values[index]);
+    }
+}
+
+const std::vector<PresetData::Descriptor>& PresetData::getDescriptors (Section section)
+{
+    switch (section)
+    {
+        case Section::preset:  return presetDescriptors;
+        case Section::channel: return channelDescriptors;
+        case Section::zone:    break;
+    }
+    return zoneDescriptors;
+}
+
+const PresetData& PresetData::getDefaults ()
+{
+    static const PresetData defaults = []
+    {
+        auto data = fromTree (getDefaultPresetVT ());
+        data.id = 1;
+        return data;
+    }();
+    return defaults;
+}
+
+PresetData PresetData::fromTree (juce::ValueTree presetTree)
+{
+    const PresetProperties presetProperties (presetTree);
+    PresetData data;
+    data.id = presetProperties.getId ();
+    readValues (presetTree, presetDescriptors, data.preset);
+    for (auto channelIndex = 0; channelIndex < numberOfChannels; ++channelIndex)
+    {
+        const ChannelProperties channel (presetProperties.getChannelVT (channelIndex));
+        readValues (channel.getValueTree (), channelDescriptors, data.channels[(size_t) channelIndex]);
+        for (auto zoneIndex = 0; zoneIndex < numberOfZones; ++zoneIndex)
+            readValues (channel.getZoneVT (zoneIndex), zoneDescriptors, data.getZone (channelIndex, zoneIndex));
+    }
+    return data;
+}
+
+void PresetData::applyTo (juce::ValueTree presetTree) const
+{
+    PresetProperties::copyTreeProperties (getDefaultPresetVT (), presetTree);
+    const PresetProperties presetProperties (presetTree);
+    if (idAssigned)
+        presetTree.setProperty (PresetProperties::IdPropertyId, id, nullptr);
+    storeAssignedValues (presetTree, presetDescriptors, preset);
+    for (auto channelIndex = 0; channelIndex < numberOfChannels; ++channelIndex)
+    {
+        const ChannelProperties channel (presetProperties.getChannelVT (channelIndex));
+        storeAssignedValues (channel.getValueTree (), channelDescriptors, channels[(size_t) channelIndex]);
+        for (auto zoneIndex = 0; zoneIndex < numberOfZones; ++zoneIndex)
+            storeAssignedValues (channel.getZoneVT (zoneIndex), zoneDescriptors, getZone (channelIndex, zoneIndex));
+    }
+}

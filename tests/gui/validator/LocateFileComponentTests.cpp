@@ -1,0 +1,218 @@
+// The locate dialog and its folder browser on temporary folders, and "Locate All" of the
+// validator results view: "Look Here" pairs the missing files with the files of the folder
+// browsed, the view copies them into the card and opens the dialog again for the rest. The
+// browser's scanner runs its own threads, which go with the dialog.
+#include "ValidatorViewRig.h"
+
+#include "gui/validator/DirectoryViewerComponent.h"
+#include "gui/validator/LocateFileComponent.h"
+
+namespace
+{
+    using Located = LocateFileComponent::LocatedFiles;
+
+    juce::StringArray rowsOf (DirectoryViewerComponent& browser)
+    {
+        juce::StringArray rows;
+        for (int row = 0; row < browser.getNumRows (); ++row)
+            rows.add (browser.getRowText (row));
+        return rows;
+    }
+
+    // Waits for the browser to show a scan of 'folder' newer than the ones it has shown.
+    bool waitForListing (DirectoryViewerComponent& browser, const juce::File& folder, int rebuildsBefore)
+    {
+        return test::runMessageLoopUntil ([&]
+        {
+            return browser.getRootFolder () == folder && browser.getNumRebuilds () > rebuildsBefore;
+        }, 10000);
+    }
+
+    void clickRowNamed (DirectoryViewerComponent& browser, const juce::String& text)
+    {
+        const auto rows = rowsOf (browser);
+        const auto index = rows.indexOf (text);
+        ASSERT_GE (index, 0) << text << " not in " << rows.joinIntoString ("|");
+        browser.clickRow (index);
+    }
+}
+
+TEST (DirectoryViewerComponent, ListsFoldersAndWavFilesAndBrowsesFolders)
+{
+    test::TempFolder folder;
+    ASSERT_TRUE ((folder / "sub").createDirectory ());
+    ASSERT_TRUE (test::writeFile (folder / "KICK.WAV"));
+    ASSERT_TRUE (test::writeFile (folder / "notes.txt"));
+    ASSERT_TRUE (test::writeFile ((folder / "sub").getChildFile ("inner.wav")));
+
+    DirectoryViewerComponent browser;
+    browser.setSize (200, 300);
+    juce::File changedTo;
+    browser.onFolderChange = [&changedTo] (juce::File newFolder) { changedTo = newFolder; };
+    browser.setRootFolder (folder.get ().getFullPathName ());
+    browser.startScan ();
+    ASSERT_TRUE (waitForListing (browser, folder.get (), 0));
+    EXPECT_EQ (rowsOf (browser), juce::StringArray ({ " > ..", " > sub", " - KICK.WAV" }));
+
+    // a file is no folder to browse
+    auto rebuilds = browser.getNumRebuilds ();
+    clickRowNamed (browser, " - KICK.WAV");
+    EXPECT_EQ (browser.getRootFolder (), folder.get ());
+    EXPECT_EQ (changedTo, juce::File ());
+
+    clickRowNamed (browser, " > sub");
+    ASSERT_TRUE (waitForListing (browser, folder / "sub", rebuilds));
+    EXPECT_EQ (changedTo, folder / "sub");
+    EXPECT_EQ (rowsOf (browser), juce::StringArray ({ " > ..", " - inner.wav" }));
+
+    rebuilds = browser.getNumRebuilds ();
+    browser.clickRow (0);
+    ASSERT_TRUE (waitForListing (browser, folder.get (), rebuilds));
+    EXPECT_EQ (changedTo, folder.get ());
+
+    // the top of the file system has no parent row
+    rebuilds = browser.getNumRebuilds ();
+    browser.setRootFolder ("/");
+    browser.startScan ();
+    ASSERT_TRUE (waitForListing (browser, juce::File ("/"), rebuilds));
+    EXPECT_FALSE (rowsOf (browser).contains (" > .."));
+    EXPECT_NE (browser.getRowText (0), " > ..");
+}
+
+TEST (LocateFileComponent, LookHerePairsTheMissingFilesWithTheFolderFiles)
+{
+    test::TempFolder folder;
+    const auto card = folder / "card";
+    const auto samples = folder / "samples";
+    ASSERT_TRUE (test::writeFile (samples.getChildFile ("kick.wav"), "kick"));
+    ASSERT_TRUE (test::writeFile (samples.getChildFile ("SNARE.wav"), "snare"));
+    ASSERT_TRUE ((samples.getChildFile ("pads.wav")).createDirectory ());
+    const std::vector<juce::File> missing { card.getChildFile ("a/kick.wav"), card.getChildFile ("b/kick.wav"),
+                                            card.getChildFile ("snare.wav"), card.getChildFile ("pads.wav"), card.getChildFile ("hat.wav") };
+
+    std::optional<Located> located;
+    auto cancelled = 0;
+    LocateFileComponent content (missing, card.getFullPathName (), [&located] (Located pairs) { located = pairs; }, [&cancelled] { ++cancelled; });
+    content.setSize (500, 400);
+    EXPECT_EQ (content.getFolderPath (), card.getFullPathName ());
+    EXPECT_EQ (content.getMissingFileList ().getNumRows (), 5);
+    EXPECT_EQ (content.getLookHereButton ().getBounds (), juce::Rectangle<int> (8, 377, 60, 20));
+    EXPECT_EQ (content.getCancelButton ().getBounds (), juce::Rectangle<int> (73, 377, 60, 20));
+    EXPECT_EQ (content.getOpenButton ().getBounds (), juce::Rectangle<int> (3, 8, 40, 20));
+
+    // the start folder holds none of them
+    content.getLookHereButton ().triggerClick ();
+    test::runMessageLoopFor (10);
+    ASSERT_TRUE (located.has_value ());
+    EXPECT_TRUE (located->empty ());
+
+    const auto rebuilds = content.getBrowser ().getNumRebuilds ();
+    content.getBrowser ().setRootFolder (samples.getFullPathName ());
+    content.getBrowser ().startScan ();
+    ASSERT_TRUE (waitForListing (content.getBrowser (), samples, rebuilds));
+    content.getLookHereButton ().triggerClick ();
+    test::runMessageLoopFor (10);
+    const Located expected { { samples.getChildFile ("kick.wav"), missing[0] }, { samples.getChildFile ("kick.wav"), missing[1] },
+                             { samples.getChildFile ("SNARE.wav"), missing[2] }, { samples.getChildFile ("pads.wav"), missing[3] } };
+    EXPECT_EQ (*located, expected);
+
+    content.getCancelButton ().triggerClick ();
+    test::runMessageLoopFor (10);
+    EXPECT_EQ (cancelled, 1);
+    // the dialog changes no file
+    EXPECT_EQ (test::listFolder (samples), "kick.wav,pads.wav,SNARE.wav");
+    EXPECT_FALSE (card.exists ());
+}
+
+TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForTheRest)
+{
+    test::TempFolder folder;
+    const auto card = folder / "card";
+    const auto samples = folder / "samples";
+    ASSERT_TRUE (test::writeFile (samples.getChildFile ("a.wav"), "sample a"));
+    ASSERT_TRUE ((card.getChildFile ("kits")).createDirectory ());
+
+    test::ValidatorViewRig rig;
+    rig.directoryData.setRootFolder (card.getFullPathName ());
+    rig.init ();
+    juce::StringArray messages;
+    rig.view->showMessageBox = [&messages] (const juce::MessageBoxOptions& options) { messages.add (options.getMessage ()); };
+
+    ValidatorResultProperties preset;
+    preset.update ("error", "File: prst001.yml, ['b.wav' does not exist], ['a.wav' does not exist]");
+    preset.addFixerEntry ("fileNotFound", card.getChildFile ("kits/b.wav").getFullPathName ());
+    preset.addFixerEntry ("fileNotFound", card.getChildFile ("kits/a.wav").getFullPathName ());
+    rig.publish ({ preset.getValueTree () });
+    ASSERT_TRUE (rig.getSettings ().getEnableLocateAll ());
+
+    rig.view->getToolWindow ().getLocateAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getLocateDialog () != nullptr; }));
+    auto firstDialog = rig.view->getLocateDialog ();
+    EXPECT_EQ (firstDialog->getName (), "Locate Missing Files");
+    auto* content = dynamic_cast<LocateFileComponent*> (firstDialog->getContentComponent ());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getFolderPath (), card.getFullPathName ());
+    EXPECT_EQ (content->getMissingFileList ().getNumRows (), 2);
+
+    // from the card up to its parent and into the samples
+    auto& browser = content->getBrowser ();
+    ASSERT_TRUE (waitForListing (browser, card, 0));
+    auto rebuilds = browser.getNumRebuilds ();
+    clickRowNamed (browser, " > ..");
+    ASSERT_TRUE (waitForListing (browser, folder.get (), rebuilds));
+    rebuilds = browser.getNumRebuilds ();
+    clickRowNamed (browser, " > samples");
+    ASSERT_TRUE (waitForListing (browser, samples, rebuilds));
+    EXPECT_EQ (content->getFolderPath (), samples.getFullPathName ());
+    EXPECT_EQ (rowsOf (browser), juce::StringArray ({ " > ..", " - a.wav" }));
+
+    content->getLookHereButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getMissingFiles ().size () == 1; }));
+    EXPECT_TRUE (messages.isEmpty ()) << messages.joinIntoString ("; ");
+    EXPECT_EQ (card.getChildFile ("kits/a.wav").loadFileAsString (), "sample a");
+    EXPECT_EQ ((samples.getChildFile ("a.wav")).loadFileAsString (), "sample a");   // copied, not moved
+    EXPECT_EQ (rig.view->getMissingFiles (), std::vector<juce::File> { card.getChildFile ("kits/b.wav") });
+
+    // a new dialog for the rest, in the folder where the user left off
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return firstDialog == nullptr && rig.view->getLocateDialog () != nullptr; }));
+    content = dynamic_cast<LocateFileComponent*> (rig.view->getLocateDialog ()->getContentComponent ());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getFolderPath (), samples.getFullPathName ());
+    EXPECT_EQ (content->getMissingFileList ().getMissingFiles (), std::vector<juce::File> { card.getChildFile ("kits/b.wav") });
+
+    content->getCancelButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getLocateDialog () == nullptr; }));
+    test::runMessageLoopFor (20);
+    EXPECT_EQ (test::listFolder (card.getChildFile ("kits")), "a.wav");
+}
+
+TEST (LocateFileComponent, ACopyGoesOnlyToANewFileInsideTheCard)
+{
+    test::TempFolder folder;
+    const auto card = folder / "card";
+    ASSERT_TRUE (test::writeFile (folder / "found.wav", "found"));
+    ASSERT_TRUE (test::writeFile (card.getChildFile ("taken.wav"), "taken"));
+    ASSERT_TRUE ((card.getChildFile ("folder.wav")).createDirectory ());
+
+    test::ValidatorViewRig rig;
+    rig.directoryData.setRootFolder (card.getFullPathName ());
+    rig.init ();
+    juce::StringArray messages;
+    rig.view->showMessageBox = [&messages] (const juce::MessageBoxOptions& options) { messages.add (options.getMessage ()); };
+
+    EXPECT_FALSE (rig.view->copyLocatedFile (folder / "found.wav", folder / "outside.wav"));
+    EXPECT_FALSE (rig.view->copyLocatedFile (folder / "found.wav", card.getChildFile ("taken.wav")));
+    EXPECT_FALSE (rig.view->copyLocatedFile (folder / "found.wav", card.getChildFile ("folder.wav")));
+    EXPECT_FALSE (rig.view->copyLocatedFile (folder / "gone.wav", card.getChildFile ("new.wav")));
+    EXPECT_TRUE (rig.view->copyLocatedFile (card.getChildFile ("taken.wav"), card.getChildFile ("taken.wav")));   // the same file
+    EXPECT_TRUE (rig.view->copyLocatedFile (folder / "found.wav", card.getChildFile ("new.wav")));
+
+    ASSERT_EQ (messages.size (), 4);
+    for (const auto& message : messages)
+        EXPECT_TRUE (message.startsWith ("Unable to rename '")) << message;
+    EXPECT_FALSE ((folder / "outside.wav").exists ());
+    EXPECT_EQ ((card.getChildFile ("taken.wav")).loadFileAsString (), "taken");
+    EXPECT_TRUE ((card.getChildFile ("folder.wav")).isDirectory ());
+    EXPECT_EQ ((card.getChildFile ("new.wav")).loadFileAsString (), "found");
+    EXPECT_EQ (test::listFolder (card), "folder.wav,new.wav,taken.wav");   // no temporary file is left
+}
