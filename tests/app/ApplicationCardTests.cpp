@@ -236,7 +236,7 @@ TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
 
 // The user's road through the preset editor: open the card, enter its preset folder, click a
 // slot, change a zone's level, SAVE; the slot's file then holds the change.
-TEST (VeltraneApplicationOnACard, AnEditedZoneLevelIsSavedIntoTheClickedSlot)
+TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedSlot)
 {
     test::TempFolder configHome, card;
     auto layout = cardLayout (1, 4, 3);

@@ -201,7 +201,7 @@ TEST (PresetEditorQuitGuard, NothingEditedLetsTheQuitGoThroughAPostedCall)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return trees.runtimeRoot.getQuitState () == QuitState::now; }, 2000));
 }
 
-TEST (PresetEditorQuitGuard, EditedPresetAsksAndCancelKeepsRunning)
+TEST (PresetEditorQuitGuardDesktop, EditedPresetAsksAndCancelKeepsRunning)
 {
     StartedTrees trees;
     MainComponent main (trees.getRoot ());
@@ -221,7 +221,7 @@ TEST (PresetEditorQuitGuard, EditedPresetAsksAndCancelKeepsRunning)
     EXPECT_EQ (trees.editPreset.getName (), "Edited") << "nothing is saved or reset";
 }
 
-TEST (PresetEditorQuitGuard, EditedPresetContinueQuitsWithoutSaving)
+TEST (PresetEditorQuitGuardDesktop, EditedPresetContinueQuitsWithoutSaving)
 {
     StartedTrees trees;
     MainComponent main (trees.getRoot ());
@@ -236,7 +236,7 @@ TEST (PresetEditorQuitGuard, EditedPresetContinueQuitsWithoutSaving)
     EXPECT_EQ (trees.editPreset.getName (), "Edited");
 }
 
-TEST (PresetEditorQuitGuard, ViewsRunTheSameGuard)
+TEST (PresetEditorQuitGuardDesktop, ViewsRunTheSameGuard)
 {
     StartedTrees trees;
     MainComponent main (trees.getRoot ());

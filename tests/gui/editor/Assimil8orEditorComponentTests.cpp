@@ -393,7 +393,7 @@ TEST (PresetEditorSave, WritesTheLoadedSlotAndThenCountsAsUnedited)
     EXPECT_EQ (continued, 1);
 }
 
-TEST (PresetEditorSave, AFailedSaveKeepsTheEditsAndSaveEnabled)
+TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
 {
     PresetEditorRig rig ({ "Preset 1 :", "  Name : Bass" });
     test::typeText (rig.editor.getNameEditor (), "Lead");
@@ -462,7 +462,7 @@ TEST (PresetEditorGuard, NothingEditedContinuesAtOnceWithoutABox)
     EXPECT_EQ (cancelled, 0);
 }
 
-TEST (PresetEditorGuard, EditsAskAndEachWayOutRunsExactlyOneActionFromTheQueue)
+TEST (PresetEditorGuardDesktop, EditsAskAndEachWayOutRunsExactlyOneActionFromTheQueue)
 {
     enum class Way { continueButton, cancelButton, escapeKey, closed };
     for (const auto way : { Way::continueButton, Way::cancelButton, Way::escapeKey, Way::closed })
@@ -494,7 +494,7 @@ TEST (PresetEditorGuard, EditsAskAndEachWayOutRunsExactlyOneActionFromTheQueue)
     }
 }
 
-TEST (PresetEditorGuard, AnActionArrivingAfterTheEditorHasGoneIsDropped)
+TEST (PresetEditorGuardDesktop, AnActionArrivingAfterTheEditorHasGoneIsDropped)
 {
     auto rig = std::make_unique<PresetEditorRig> ();
     rig->edit ().setName ("Edited");
@@ -509,7 +509,7 @@ TEST (PresetEditorGuard, AnActionArrivingAfterTheEditorHasGoneIsDropped)
     EXPECT_EQ (ran, 0);
 }
 
-TEST (PresetEditorGuard, QuitHoldsTheApplicationUntilTheUserAgrees)
+TEST (PresetEditorGuardDesktop, QuitHoldsTheApplicationUntilTheUserAgrees)
 {
     PresetEditorRig rig;
     auto& runtimeRoot = rig.runtimeRootProperties;
@@ -571,7 +571,7 @@ TEST (PresetEditorMenus, PresetToolsMenu)
     EXPECT_TRUE (rig.guiControl.getShowMidiConfigWindow ());
 }
 
-TEST (PresetEditorMenus, BothImportsAskFirstWhileThePresetIsEdited)
+TEST (PresetEditorMenusDesktop, BothImportsAskFirstWhileThePresetIsEdited)
 {
     for (const auto* entry : { "Settings and Samples", "Settings Only" })
     {
