@@ -166,7 +166,7 @@ TEST (ZoneEditor, EditorsAreUsableOnlyWithALoadedSampleOutsideStereoRight)
     struct Case
     {
         const char* name;
-        const char* sample;   // "" none, a file name that is written, or "missing.wav" (never written)
+        const char* sample;   // "" none, a WAV that is written, "missing.wav" (never written) or "text.wav" (no audio)
         int numChannels;
         bool stereoRight;
         bool editorsEnabled;
@@ -181,18 +181,21 @@ TEST (ZoneEditor, EditorsAreUsableOnlyWithALoadedSampleOutsideStereoRight)
         { "loaded mono", "mono.wav", 1, false, true, false, true, white },
         { "loaded stereo", "stereo.wav", 2, false, true, true, true, white },
         { "loaded, Stereo/Right", "mono.wav", 1, true, false, false, false, white },
-        { "empty, Stereo/Right left again", "", 1, false, false, false, true, 0xff000000 },
-        { "missing, Stereo/Right left again", "missing.wav", 1, false, false, false, true, red },
+        { "no audio in the file", "text.wav", 1, false, false, false, true, red },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         ZonePanelRig rig;
-        if (juce::String (c.sample).isNotEmpty ())
-            rig.setSample (0, 0, c.sample, c.numChannels, juce::String (c.sample) == "missing.wav" ? 0 : 10000);
+        const juce::String sample (c.sample);
+        if (sample == "text.wav")
+            ASSERT_TRUE (test::writeFile (rig.trees.folder / sample, "no audio here"));
+        if (sample.isNotEmpty ())
+            rig.setSample (0, 0, sample, c.numChannels, sample == "missing.wav" || sample == "text.wav" ? 0 : 10000);
 
-        // bound after the sample loaded: the panel shows the state it finds
+        // bound after the sample loaded: the panel shows the state it finds; leaving
+        // Stereo/Right gives it back
         auto& panel = rig.bind (0, 0);
         panel.setStereoRightMode (true);
         panel.setStereoRightMode (c.stereoRight);
