@@ -407,6 +407,7 @@ void ZoneEditor::init (juce::ValueTree zoneTree, juce::ValueTree uneditedZoneTre
 
     audioPlayerProperties.wrap (runtimeRoot, WrapMode::createIfMissing, ChangeCallbacks::on);
     audioPlayerProperties.onPlayStateChange = [this] (AudioPlayerProperties::PlayState playState) { playStateChanged (playState); };
+    updatePlayButtons (audioPlayerProperties.getPlayState ());
 
     zoneProperties.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
     uneditedZoneProperties.wrap (uneditedZoneTree, WrapMode::existingOnly, ChangeCallbacks::off);

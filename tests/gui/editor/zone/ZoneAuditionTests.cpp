@@ -93,6 +93,11 @@ TEST (ZoneAudition, ButtonsStartAndStopThePlayerAndEveryPanelShowsItsState)
     EXPECT_EQ (buttonTexts (zone1), "ONCE/LOOP");
     EXPECT_FALSE (onceButton (otherChannel).isEnabled ());
 
+    // a panel bound while the player loops shows it from the start
+    rig.playerProperties.setPlayState (PlayState::loop, false);
+    EXPECT_EQ (buttonTexts (rig.bind (2, 0)), "ONCE/STOP");
+    rig.playerProperties.setPlayState (PlayState::stop, false);
+
     click (onceButton (zone3));
     EXPECT_EQ (rig.playerProperties.getSampleSource (), AudioPlayerProperties::SampleSource (0, 2));
     EXPECT_EQ (rig.playerProperties.getPlayState (), PlayState::play);
@@ -317,4 +322,39 @@ TEST (ZoneZeroCrossing, AnEntryChosenAfterThePanelIsGoneDoesNothing)
     rig.panels.clear ();
     choose (menu, { "Zero Crossing", "Right >>" });
     EXPECT_FALSE (rig.zone (0, 0).getSampleStart ().has_value ());
+}
+
+//==============================================================================
+
+TEST (ZoneAudition, PictureOfADropOverlayBesideAPlayingPanel)
+{
+    AuditionRig rig;
+    rig.setSample (0, 0, "kick.wav", 1, 9000);
+    rig.setSample (0, 1, "snare.wav", 1, 12000);
+    rig.setSample (0, 2, "pad.wav", 2, 48000);
+    rig.zone (0, 0).setMinVoltage (2.0, false);
+    rig.zone (0, 1).setMinVoltage (-1.0, false);
+    rig.zone (0, 2).setMinVoltage (-5.0, false);
+
+    struct TabContent : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff474747)); }
+    } content;
+    content.setSize (2 * 178 + 4, 322);
+    auto& dropped = rig.bind (0, 2);
+    auto& playing = rig.bind (0, 1);
+    content.addAndMakeVisible (dropped);
+    content.addAndMakeVisible (playing);
+    dropped.setBounds (0, 0, 178, 322);
+    playing.setBounds (182, 0, 178, 322);
+
+    // three files held over the lower half of zone 3; zone 2 loops
+    const juce::StringArray files { "/desktop/x.wav", "/desktop/y.wav", "/desktop/z.wav" };
+    dropped.fileDragEnter (files, 80, 250);
+    click (loopButton (playing));
+    EXPECT_EQ (dropped.getSampleDrop ().getChoice (), ZoneSampleDrop::Choice::fromThisZone);
+    EXPECT_EQ (buttonTexts (playing), "ONCE/STOP");
+    EXPECT_EQ (buttonTexts (dropped), "ONCE/STOP");
+    test::saveScreenshotIfAsked (content, "zone-drop-and-audition.png");
+    dropped.fileDragExit (files);
 }
