@@ -899,7 +899,8 @@ std::optional<juce::PopupMenu> ZoneEditor::createSampleMenu ()
 
     const auto clone = [this] (ZoneProperties& destinationZone, SampleProperties&)
     {
-        if (const auto file = getSampleFileInFolder (zoneProperties.getSample ()); file != juce::File ())
+        // a missing file would only empty the destination
+        if (const auto file = getSampleFileInFolder (zoneProperties.getSample ()); file.existsAsFile ())
             loadSamples (destinationZone.getId () - 1, { file.getFullPathName () });
     };
     // a used zone, or the first unused one
@@ -914,15 +915,20 @@ std::optional<juce::PopupMenu> ZoneEditor::createSampleMenu ()
 void ZoneEditor::revertSample ()
 {
     const auto uneditedSample = uneditedZoneProperties.getSample ();
-    if (uneditedSample.isEmpty ())
+    const auto file = getSampleFileInFolder (uneditedSample);
+    if (file.existsAsFile ())
     {
-        // the unedited zone had no sample: neither has the zone now (told to every wrapper, this one included)
-        audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, true);
-        ZoneProperties (zoneProperties.getValueTree (), WrapMode::existingOnly).setSample ({});
+        loadSamples (zoneIndex, { file.getFullPathName () });
         return;
     }
-    if (const auto file = getSampleFileInFolder (uneditedSample); file != juce::File ())
-        loadSamples (zoneIndex, { file.getFullPathName () });
+
+    // No sample in the unedited zone, or a file that is not there (as when the preset was
+    // loaded): the zone names the same, told to every wrapper, this one included. A name that
+    // leaves the card folder is never taken over.
+    if (uneditedSample.isNotEmpty () && file == juce::File ())
+        return;
+    audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, true);
+    ZoneProperties (zoneProperties.getValueTree (), WrapMode::existingOnly).setSample (uneditedSample);
 }
 
 juce::PopupMenu ZoneEditor::createSampleStartMenu ()

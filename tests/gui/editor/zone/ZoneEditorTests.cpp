@@ -540,6 +540,17 @@ TEST (ZoneEditor, FileCloneAndRevertStayInsideTheCardFolder)
     EXPECT_EQ (rig.zone (0, 2).getSample (), "");
     EXPECT_EQ (test::listFolder (rig.trees.folder.get ()), "a.wav,b.wav");
 
+    // a file that is not there: a clone leaves the destination as it is, a revert names it again
+    rig.setSample (0, 1, "gone.wav", 1, 0);
+    rig.setSample (0, 2, "kept.wav");
+    choose (second.createParameterMenu (Parameter::sample), { "Clone", "To Zone 3" });
+    EXPECT_EQ (rig.zone (0, 2).getSample (), "kept.wav");
+    rig.uneditedZone (0, 0).setSample ("gone.wav");
+    choose (panel.createParameterMenu (Parameter::sample), { "Revert" });
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "gone.wav");
+    EXPECT_EQ (rig.sample (0, 0).getStatus (), SampleStatus::doesNotExist);
+    EXPECT_EQ (widget<juce::Label> (panel, "Sample").getText (), "gone.wav");
+
     // an unedited zone without a sample: the revert clears it
     rig.uneditedZone (0, 0).setSample ("");
     choose (panel.createParameterMenu (Parameter::sample), { "Revert" });
@@ -626,6 +637,41 @@ TEST (ZoneEditor, ClickingARegionSelectsItAndStopsTheAudition)
     EXPECT_EQ (panel.getSamplePointsSelector (), 0);
     EXPECT_EQ (player.getPlayState (), AudioPlayerProperties::PlayState::stop);
     EXPECT_EQ (player.getSamplePointsSelector (), AudioPlayerProperties::SamplePointsSelector::samplePoints);
+}
+
+TEST (ZoneEditor, LayoutIsFixedButForTools)
+{
+    ZoneEditor panel;
+    panel.setSize (300, 300);
+    const std::pair<juce::Component*, juce::Rectangle<int>> expected[]
+    {
+        { &widget (panel, "Tools"), { 255, 275, 40, 20 } },
+        { &widget (panel, "Sample"), { 37, 5, 111, 20 } },
+        { &widget (panel, "Side0"), { 150, 5, 20, 10 } },
+        { &widget (panel, "Side1"), { 150, 16, 20, 10 } },
+        { findLabel (panel, "SMPL START"), { 10, 30, 72, 20 } },
+        { &sampleStartEditor (panel), { 85, 30, 85, 20 } },
+        { &sampleEndEditor (panel), { 85, 51, 85, 20 } },
+        { &widget (panel, "OneShot"), { 13, 75, 35, 16 } },
+        { &widget (panel, "Loop"), { 13, 103, 35, 16 } },
+        { &loopStartEditor (panel), { 85, 123, 85, 20 } },
+        { &loopLengthEditor (panel), { 85, 144, 85, 20 } },
+        { findLabel (panel, "MIN VOLTAGE"), { 10, 169, 105, 20 } },
+        { &minVoltageEditor (panel), { 118, 169, 51, 20 } },
+        { &pitchOffsetEditor (panel), { 118, 192, 51, 20 } },
+        { &levelOffsetEditor (panel), { 118, 215, 51, 20 } },
+    };
+    for (const auto& [component, bounds] : expected)
+    {
+        ASSERT_NE (component, nullptr);
+        EXPECT_EQ (component->getBounds (), bounds) << component->getComponentID ();
+    }
+    EXPECT_EQ (panel.getActivePointsBackground (), juce::Rectangle<int> (10, 29, 161, 93));
+
+    // a bigger panel moves TOOLS only
+    panel.setSize (400, 500);
+    EXPECT_EQ (widget (panel, "Tools").getBounds (), juce::Rectangle<int> (355, 475, 40, 20));
+    EXPECT_EQ (levelOffsetEditor (panel).getBounds (), juce::Rectangle<int> (118, 215, 51, 20));
 }
 
 TEST (ZoneEditor, PictureOfAPanelWithAStereoSample)
