@@ -300,6 +300,13 @@ TEST (ZoneZeroCrossing, SearchesStayInsideTheBufferAndUseTheChannelTheZonePlays)
     EXPECT_EQ (result (ZeroCrossingMenu::findRight (point (0, 0, 8), { &stereo, 7 })), 2) << "a side the buffer lacks";
     EXPECT_EQ (result (ZeroCrossingMenu::findRight (point (0, 0, 8), { nullptr, 0 })), -1);
 
+    // a signal touching the level from above crosses on its way back up, not on the way down:
+    // a later sample at the level never makes a crossing
+    juce::AudioBuffer<float> touching (1, 3);
+    const float touchingSamples[] { 0.5f, 0.000001f, 0.5f };
+    touching.copyFrom (0, 0, touchingSamples, 3);
+    EXPECT_EQ (result (ZeroCrossingMenu::findLeft (point (3, 0, 3), { &touching, 0 })), 1);
+
     // a stereo zone playing its right side moves to the right channel's crossing
     ZonePanelRig rig;
     ASSERT_TRUE (test::writeAudioFile (rig.trees.folder / "st.wav", test::AudioKind::wav,
