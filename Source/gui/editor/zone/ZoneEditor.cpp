@@ -13,6 +13,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SampleManager.h"
 #include "audio/SampleManagerProperties.h"
+#include "gui/editor/zone/ZeroCrossingMenu.h"
 
 #include <cmath>
 #include <vector>
@@ -26,6 +27,9 @@ namespace
     constexpr float labelFontSize = 15.0f;
     constexpr double largestFractionalLoopLength = 2048.0;
     constexpr double minimumLoopLength = 4.0;
+    const juce::String oneShotText { "ONCE" };
+    const juce::String loopText { "LOOP" };
+    const juce::String stopText { "STOP" };
 
     // Clamping into [low, high] as the menus do it: above high gives high, else below low gives low.
     template <typename T>
@@ -119,9 +123,9 @@ ZoneEditor::ZoneEditor ()
     repaint ();
 
     loopPlayButton.setTooltip ("Plays the currently selected SOURCE in looping mode");
-    setupPlayButton (loopPlayButton, "LOOP", "ONCE", static_cast<int> (AudioPlayerProperties::PlayState::loop));
+    setupPlayButton (loopPlayButton, loopText, oneShotText, static_cast<int> (AudioPlayerProperties::PlayState::loop));
     oneShotPlayButton.setTooltip ("Plays the currently selected SOURCE in one shot mode");
-    setupPlayButton (oneShotPlayButton, "ONCE", "LOOP", static_cast<int> (AudioPlayerProperties::PlayState::play));
+    setupPlayButton (oneShotPlayButton, oneShotText, loopText, static_cast<int> (AudioPlayerProperties::PlayState::play));
 
     const ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
 
@@ -173,13 +177,66 @@ ZoneEditor::~ZoneEditor ()
         component->removeMouseListener (&loopPointsClickListener);
 }
 
-void ZoneEditor::setupPlayButton (juce::TextButton& button, const juce::String& text, const juce::String& /*otherText*/, int /*playState*/)
+void ZoneEditor::setupPlayButton (juce::TextButton& button, const juce::String& text, const juce::String& otherText, int playState)
 {
-    // The audition itself (the click handler that starts and stops the player with this play
-    // state and gives the other button its own text back) is installed here.
     button.setButtonText (text);
     button.setEnabled (false);
+    button.onClick = [this, &button, text, otherText, playState]
+    {
+        using PlayState = AudioPlayerProperties::PlayState;
+        auto& otherButton = &button == &oneShotPlayButton ? loopPlayButton : oneShotPlayButton;
+        if (button.getButtonText () != stopText)
+        {
+            audioPlayerProperties.setSampleSource (channelIndex, zoneIndex);
+            audioPlayerProperties.setPlayState (static_cast<PlayState> (playState), false);
+            button.setButtonText (stopText);
+            otherButton.setButtonText (otherText);
+        }
+        else
+        {
+            audioPlayerProperties.setPlayState (PlayState::stop, false);
+            button.setButtonText (text);
+        }
+    };
     addAndMakeVisible (button);
+}
+
+void ZoneEditor::playStateChanged (AudioPlayerProperties::PlayState playState)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread ())
+    {
+        updatePlayButtons (playState);
+        return;
+    }
+
+    // a change from another thread reaches the buttons later, with the state as it is then
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ZoneEditor> (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->updatePlayButtons (safeThis->audioPlayerProperties.getPlayState ());
+    });
+}
+
+void ZoneEditor::updatePlayButtons (AudioPlayerProperties::PlayState playState)
+{
+    using PlayState = AudioPlayerProperties::PlayState;
+    switch (playState)
+    {
+        case PlayState::stop:
+            oneShotPlayButton.setButtonText (oneShotText);
+            loopPlayButton.setButtonText (loopText);
+            break;
+        case PlayState::play:
+            oneShotPlayButton.setButtonText (stopText);
+            loopPlayButton.setButtonText (loopText);
+            break;
+        case PlayState::loop:
+            oneShotPlayButton.setButtonText (oneShotText);
+            loopPlayButton.setButtonText (stopText);
+            break;
+        default:
+            break;
+    }
 }
 
 void ZoneEditor::setupValueRows (const ParameterToolTipData& toolTips)
@@ -348,8 +405,9 @@ void ZoneEditor::init (juce::ValueTree zoneTree, juce::ValueTree uneditedZoneTre
     if (audioManager != nullptr)
         sampleFileNameSelectLabel.setFileFilter (audioManager->getFileTypesWildcard ());
 
-    // The play-state reaction of the audition buttons is installed on this wrapper.
     audioPlayerProperties.wrap (runtimeRoot, WrapMode::createIfMissing, ChangeCallbacks::on);
+    audioPlayerProperties.onPlayStateChange = [this] (AudioPlayerProperties::PlayState playState) { playStateChanged (playState); };
+    updatePlayButtons (audioPlayerProperties.getPlayState ());
 
     zoneProperties.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
     uneditedZoneProperties.wrap (uneditedZoneTree, WrapMode::existingOnly, ChangeCallbacks::off);
@@ -694,8 +752,7 @@ void ZoneEditor::updateLoopPointsView ()
         const auto numSamples = (juce::int64) audioBuffer->getNumSamples ();
         first = juce::jlimit (juce::int64 { 0 }, numSamples, first);
         count = juce::jlimit (juce::int64 { 0 }, numSamples - first, count);
-        const auto side = zoneProperties.getSide ();
-        channel = side >= 0 && side < audioBuffer->getNumChannels () ? side : 0;
+        channel = ZeroCrossingMenu::getPlayedChannel (zoneProperties.getSide (), *audioBuffer);
         buffer = audioBuffer;
     }
 
@@ -780,11 +837,15 @@ juce::PopupMenu ZoneEditor::createZoneEditMenu (juce::PopupMenu existingMenu, Cl
     return menu;
 }
 
-juce::PopupMenu ZoneEditor::createZeroCrossingMenu (std::function<juce::int64 ()>, std::function<juce::int64 ()>,
-                                                    std::function<juce::int64 ()>, std::function<void (juce::int64)>)
+juce::PopupMenu ZoneEditor::createZeroCrossingMenu (std::function<juce::int64 ()> getValue, std::function<juce::int64 ()> getLowerLimit,
+                                                    std::function<juce::int64 ()> getUpperLimit, std::function<void (juce::int64)> setValue)
 {
-    // The "Zero Crossing" submenu with its "Left  <<" and "Right >>" searches goes here.
-    return {};
+    return ZeroCrossingMenu::create (*this, { std::move (getValue), std::move (getLowerLimit), std::move (getUpperLimit), std::move (setValue) },
+                                     [this]
+                                     {
+                                         return ZeroCrossingMenu::Sample { isSampleLoaded () ? sampleProperties.getAudioBufferPtr () : nullptr,
+                                                                           zoneProperties.getSide () };
+                                     });
 }
 
 std::optional<juce::PopupMenu> ZoneEditor::createParameterMenu (Parameter parameter)
@@ -875,7 +936,11 @@ juce::PopupMenu ZoneEditor::createSampleStartMenu ()
     auto zeroCrossingMenu = createZeroCrossingMenu ([this] { return ZonePoints::sampleStartOf (zoneProperties); },
                                                     [] { return juce::int64 { 0 }; },
                                                     [this] { return ZonePoints::sampleEndOf (zoneProperties, getSampleLength ()); },
-                                                    [this] (juce::int64 position) { zoneProperties.setSampleStart (position, true); });
+                                                    [this] (juce::int64 position)
+                                                    {
+                                                        zoneProperties.setSampleStart (clampInto (position, sampleStartTextEditor.getMinValueCallback (),
+                                                                                                  sampleStartTextEditor.getMaxValueCallback ()), true);
+                                                    });
     const auto clone = [this] (ZoneProperties& destinationZone, SampleProperties& destinationSample)
     {
         destinationZone.setSampleStart (clampInto (ZonePoints::sampleStartOf (zoneProperties), ZonePoints::sampleStartOf (minZoneProperties),
@@ -901,7 +966,11 @@ juce::PopupMenu ZoneEditor::createSampleEndMenu ()
     auto zeroCrossingMenu = createZeroCrossingMenu ([this] { return ZonePoints::sampleEndOf (zoneProperties, getSampleLength ()); },
                                                     [this] { return ZonePoints::sampleStartOf (zoneProperties); },
                                                     [this] { return getSampleLength (); },
-                                                    [this] (juce::int64 position) { zoneProperties.setSampleEnd (position, true); });
+                                                    [this] (juce::int64 position)
+                                                    {
+                                                        zoneProperties.setSampleEnd (clampInto (position, sampleEndTextEditor.getMinValueCallback (),
+                                                                                                sampleEndTextEditor.getMaxValueCallback ()), true);
+                                                    });
     const auto clone = [this] (ZoneProperties& destinationZone, SampleProperties& destinationSample)
     {
         destinationZone.setSampleEnd (clampInto (ZonePoints::sampleEndOf (zoneProperties, getSampleLength ()),
@@ -921,7 +990,11 @@ juce::PopupMenu ZoneEditor::createLoopStartMenu ()
     auto zeroCrossingMenu = createZeroCrossingMenu ([this] { return ZonePoints::loopStartOf (zoneProperties); },
                                                     [this] { return ZonePoints::loopStartOf (minZoneProperties); },
                                                     [this] { return editManager != nullptr ? editManager->getMaxLoopStart (channelIndex, zoneIndex) : 0; },
-                                                    [this] (juce::int64 position) { zoneProperties.setLoopStart (position, true); });
+                                                    [this] (juce::int64 position)
+                                                    {
+                                                        setLoopStartFromMenu (clampInto (position, loopStartTextEditor.getMinValueCallback (),
+                                                                                         loopStartTextEditor.getMaxValueCallback ()));
+                                                    });
     const auto clone = [this] (ZoneProperties& destinationZone, SampleProperties& destinationSample)
     {
         cloneLoopStart (destinationZone, destinationSample);
@@ -949,29 +1022,35 @@ void ZoneEditor::cloneLoopStart (ZoneProperties& destinationZone, SampleProperti
 
 void ZoneEditor::defaultLoopStart ()
 {
+    setLoopStartFromMenu (0);
+}
+
+void ZoneEditor::setLoopStartFromMenu (juce::int64 loopStart)
+{
     const auto oldLoopStart = ZonePoints::loopStartOf (zoneProperties);
 
-    // In loop-end mode the loop keeps its end: the length grows by what the start moves. It is
+    // In loop-end mode the loop keeps its end: the length changes by what the start moves. It is
     // stored first, so that the loop start's own change shows the loop end it keeps.
     if (const auto loopLength = zoneProperties.getLoopLength (); loopLengthIsEnd && loopLength.has_value ())
-        zoneProperties.setLoopLength (*loopLength + (double) oldLoopStart, false);
-    zoneProperties.setLoopStart (0, true);
+        zoneProperties.setLoopLength (*loopLength + (double) (oldLoopStart - loopStart), false);
+    zoneProperties.setLoopStart (loopStart, true);
     loopLengthDataChanged (zoneProperties.getLoopLength ());
 }
 
 juce::PopupMenu ZoneEditor::createLoopLengthMenu ()
 {
+    // The point searched is the loop's end (an empty loop length ends at the sample's end); no
+    // crossing gives a loop shorter than the shortest loop the device plays.
+    const auto shortestLoop = [this] { return minZoneProperties.getLoopLength ().value_or (minimumLoopLength); };
     auto zeroCrossingMenu = createZeroCrossingMenu (
-        [this]
-        {
-            const auto loopLength = zoneProperties.getLoopLength ().value_or (minimumLoopLength);
-            return ZonePoints::loopStartOf (zoneProperties) + ZonePoints::toWholeSamples (loopLength);
-        },
-        [this] { return ZonePoints::loopStartOf (zoneProperties); },
+        [this] { return ZonePoints::loopEndOf (zoneProperties, getSampleLength ()); },
+        [this, shortestLoop] { return ZonePoints::loopStartOf (zoneProperties) + (juce::int64) std::ceil (shortestLoop ()); },
         [this] { return getSampleLength (); },
-        [this] (juce::int64 position)
+        [this, shortestLoop] (juce::int64 position)
         {
-            zoneProperties.setLoopLength ((double) (position - ZonePoints::loopStartOf (zoneProperties)), true);
+            const auto loopStart = ZonePoints::loopStartOf (zoneProperties);
+            const auto longestLoop = std::max (shortestLoop (), (double) (getSampleLength () - loopStart));
+            zoneProperties.setLoopLength (clampInto ((double) (position - loopStart), shortestLoop (), longestLoop), true);
         });
     const auto clone = [this] (ZoneProperties& destinationZone, SampleProperties& destinationSample)
     {
@@ -1014,6 +1093,53 @@ juce::PopupMenu ZoneEditor::createOffsetMenu (const OffsetRow& row)
     const auto defaultAction = [this, &row] { (zoneProperties.*row.set) (0.0, true); };
     const auto revert = [this, &row] { (zoneProperties.*row.set) ((uneditedZoneProperties.*row.get) (), true); };
     return createZoneEditMenu ({}, clone, defaultAction, revert, hasSample, hasSample);
+}
+
+//==============================================================================
+// Dropped files
+
+bool ZoneEditor::isInterestedInFileDrag (const juce::StringArray&)
+{
+    // unsupported files are taken too, so that the overlay can say why nothing happens
+    return true;
+}
+
+void ZoneEditor::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    sampleDrop.enter (files, x, y, getWidth (), getHeight (),
+                      [this] (const juce::File& file) { return audioManager != nullptr && audioManager->isAudioFile (file); });
+    repaint ();
+}
+
+void ZoneEditor::fileDragMove (const juce::StringArray& files, int x, int y)
+{
+    sampleDrop.move (files, x, y, getWidth (), getHeight ());
+    repaint ();
+}
+
+void ZoneEditor::fileDragExit (const juce::StringArray&)
+{
+    sampleDrop.reset ();
+    repaint ();
+}
+
+void ZoneEditor::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    sampleDrop.move (files, x, y, getWidth (), getHeight ());
+    if (sampleDrop.areFilesSupported ())
+        loadSamples (sampleDrop.getStartZone (zoneIndex), files);
+    sampleDrop.reset ();
+    repaint ();
+}
+
+int ZoneEditor::getDropStartZone () const
+{
+    return editManager != nullptr ? std::min (zoneIndex, editManager->getNumUsedZones (channelIndex)) : zoneIndex;
+}
+
+void ZoneEditor::paintOverChildren (juce::Graphics& g)
+{
+    sampleDrop.paintOverlay (g, getWidth (), getHeight (), getDropStartZone ());
 }
 
 //==============================================================================

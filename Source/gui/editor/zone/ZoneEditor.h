@@ -6,6 +6,7 @@
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleProperties.h"
 #include "gui/editor/LoopPointsView.h"
+#include "gui/editor/zone/ZoneSampleDrop.h"
 #include "gui/widgets/CustomTextEditor.h"
 #include "gui/widgets/FileSelectLabel.h"
 
@@ -27,7 +28,12 @@ class ParameterToolTipData;
 // and the channel is not the right half of a stereo pair; empty points are read as ZonePoints
 // says. Every value has a right-click menu to clone it into other zones of the channel, reset it
 // to its default or revert it to the unedited preset.
-class ZoneEditor : public juce::Component
+//
+// Audio files dropped on the panel are assigned to the zone (several to a run of zones from this
+// zone, or from zone 1 when dropped on the upper half). "ONCE" and "LOOP" audition the zone
+// through the shared "AudioPlayer" tree; every panel shows the player's state on its buttons.
+class ZoneEditor : public juce::Component,
+                   public juce::FileDragAndDropTarget
 {
 public:
     // Calls onClick on a mouse press with any button on the components it listens to.
@@ -111,7 +117,17 @@ public:
     juce::Rectangle<int> getActivePointsBackground () const { return *activePointsBackground; }
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized () override;
+
+    // juce::FileDragAndDropTarget: the whole panel takes audio files (full path names).
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    const ZoneSampleDrop& getSampleDrop () const noexcept { return sampleDrop; }
 
 private:
     struct OffsetRow;
@@ -123,6 +139,13 @@ private:
                                             std::function<juce::int64 ()> getUpperLimit, std::function<void (juce::int64)> setValue);
 
     void setupPlayButton (juce::TextButton& button, const juce::String& text, const juce::String& otherText, int playState);
+    // The player's state changed: the buttons follow it on the message thread.
+    void playStateChanged (AudioPlayerProperties::PlayState playState);
+    void updatePlayButtons (AudioPlayerProperties::PlayState playState);
+    // The zone a drop that starts at this panel's zone really starts at: files never leave a gap
+    // below the used zones.
+    int getDropStartZone () const;
+    void setLoopStartFromMenu (juce::int64 loopStart);
     void setupValueRows (const ParameterToolTipData& toolTips);
     void setupPointEditors ();
     void setupOffsetEditors ();
@@ -188,6 +211,7 @@ private:
     int channelIndex = -1;
     bool isStereoRight = false;
     bool loopLengthIsEnd = false;
+    ZoneSampleDrop sampleDrop;
 
     LoopPointsView loopPointsView;
     juce::TextButton oneShotPlayButton;
