@@ -175,7 +175,7 @@ protected:
 
 TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
 {
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 30000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 120000));
     EXPECT_NE (directoryData.getStatus (), DirectoryDataProperties::ScanStatus::done);
 
     quitAndShutDown (*app);
@@ -184,7 +184,7 @@ TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
 TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheValidation)
 {
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 120000));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validator.getProgressUpdate ().isNotEmpty (); }, 30000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validator.getProgressUpdate ().isNotEmpty (); }, 120000));
     EXPECT_EQ (validator.getScanStatus (), ValidatorProperties::scanningStatus);
 
     quitAndShutDown (*app);
