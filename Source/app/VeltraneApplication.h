@@ -62,6 +62,9 @@ public:
     juce::DocumentWindow* getMainWindow () const noexcept { return mainWindow.get (); }
     const QuitProtocol& getQuitProtocol () const noexcept { return quitProtocol; }
     const DirectoryValueTree& getDirectoryValueTree () const noexcept { return directoryValueTree; }
+    // For tests: the services whose test hooks must be set before initialise.
+    DirectoryValueTree& getDirectoryValueTree () noexcept { return directoryValueTree; }
+    Assimil8orValidator& getValidator () noexcept { return assimil8orValidator; }
 
     class MainWindow : public juce::DocumentWindow
     {

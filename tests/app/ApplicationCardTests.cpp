@@ -153,7 +153,9 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
 }
 
 // The application started on a generated card of 10,000 WAV files in 100 folders with 2,000
-// presets, which takes a while to scan and to validate.
+// presets, which takes a while to scan and to validate. The scan or the validation is held at its
+// 2,000th entry until the test quits, so the quit always comes in the middle of it,
+// however fast the machine.
 class VeltraneApplicationOnALargeCard : public ::testing::Test
 {
 protected:
@@ -161,11 +163,45 @@ protected:
     {
         CardGenerator::generate (card.get (), largeCard ());
         writeSettingsNaming (configHome.get (), card.get ());
-        app = std::make_unique<test::RunningApplication> ();
+    }
+
+    // starts the application with the scan held ('holdTheScan') or the validation held
+    void start (bool holdTheScan)
+    {
+        app = std::make_unique<test::RunningApplication> ([this, holdTheScan] (VeltraneApplication& application)
+        {
+            if (holdTheScan)
+            {
+                application.getDirectoryValueTree ().onEntryListed = [this] (bool isCheck, const juce::File&)
+                {
+                    if (! isCheck && ++entriesScanned == holdAt)
+                        holdUntilQuit (scanHeld);
+                };
+            }
+            else
+            {
+                application.getValidator ().onBeforeItem = [this] (const juce::String&)
+                {
+                    if (++itemsValidated == holdAt)
+                        holdUntilQuit (validationHeld);
+                };
+            }
+        });
         directoryData.wrap (runtimeRootOf (**app), WrapMode::existingOnly, ChangeCallbacks::off);
         validator.wrap (runtimeRootOf (**app), WrapMode::existingOnly, ChangeCallbacks::off);
     }
 
+    // on the worker: waits until the application stops the worker's thread
+    static void holdUntilQuit (std::atomic<bool>& held)
+    {
+        held = true;
+        while (! juce::Thread::currentThreadShouldExit ())
+            juce::Thread::getCurrentThread ()->wait (10);
+    }
+
+    static constexpr int holdAt = 2000;
+    std::atomic<int> entriesScanned { 0 }, itemsValidated { 0 };
+    std::atomic<bool> scanHeld { false }, validationHeld { false };
     test::TempFolder configHome, card;
     test::ScopedConfigHome scopedConfigHome { configHome.get () };
     std::unique_ptr<test::RunningApplication> app;
@@ -175,7 +211,8 @@ protected:
 
 TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
 {
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 120000));
+    start (true);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scanHeld.load (); }, 120000));
     EXPECT_NE (directoryData.getStatus (), DirectoryDataProperties::ScanStatus::done);
 
     quitAndShutDown (*app);
@@ -183,8 +220,9 @@ TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
 
 TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheValidation)
 {
+    start (false);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 120000));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validator.getProgressUpdate ().isNotEmpty (); }, 120000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validationHeld.load (); }, 120000));
     EXPECT_EQ (validator.getScanStatus (), ValidatorProperties::scanningStatus);
 
     quitAndShutDown (*app);

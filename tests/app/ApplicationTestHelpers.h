@@ -33,9 +33,13 @@ namespace test
     class RunningApplication
     {
     public:
-        RunningApplication ()
+        // 'beforeInitialise' may set the services' test hooks, which must be in place before
+        // their threads start.
+        explicit RunningApplication (const std::function<void (VeltraneApplication&)>& beforeInitialise = {})
         {
             application = std::make_unique<VeltraneApplication> ();
+            if (beforeInitialise)
+                beforeInitialise (*application);
             application->initialise ({});
         }
 

@@ -613,7 +613,7 @@ TEST (ZoneEditor, LoopPointsViewGetsARegionInsideTheBuffer)
     EXPECT_EQ (panel.getActivePointsBackground (), juce::Rectangle<int> (10, 29, 161, 93));
 }
 
-TEST (ZoneEditor, ClickingARegionSelectsItAndStopsTheAudition)
+TEST (ZoneEditorDesktop, ClickingARegionSelectsItAndStopsTheAudition)
 {
     ZonePanelRig rig;
     rig.setSample (0, 0, "a.wav");
