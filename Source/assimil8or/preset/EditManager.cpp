@@ -4,6 +4,7 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/ZonePoints.h"
 #include "audio/AudioManager.h"
 #include "audio/SampleManagerProperties.h"
 
@@ -17,16 +18,6 @@ namespace
     constexpr double voltageMargin = 0.01;
     constexpr int stereoRightChannelMode = 2;
     constexpr juce::int64 minimumLoopLength = 4;
-
-    // Loop lengths come from preset files: a NaN or a huge value must not reach an integer
-    // conversion.
-    juce::int64 truncateLength (double length)
-    {
-        if (std::isnan (length))
-            return 0;
-        constexpr double limit = 4.0e18;
-        return static_cast<juce::int64> (std::trunc (juce::jlimit (-limit, limit, length)));
-    }
 
     bool isSameFile (const juce::File& first, const juce::File& second)
     {
@@ -181,14 +172,14 @@ juce::int64 EditManager::getMaxLoopStart (int channelIndex, int zoneIndex) const
     {
         // the loop is edited by its end, which stays where it is
         const auto loopLength = record.zoneProperties.getLoopLength ().value_or (minZoneProperties.getLoopLength ().value_or (4.0));
-        return loopStart + truncateLength (loopLength) - minimumLoopLength;
+        return loopStart + ZonePoints::toWholeSamples (loopLength) - minimumLoopLength;
     }
 
     const auto sampleLength = record.sampleProperties.getLengthInSamples ();
     if (sampleLength < minimumLoopLength)
         return 0;
     const auto loopLength = record.zoneProperties.getLoopLength ().value_or ((double) (sampleLength - loopStart));
-    return sampleLength - truncateLength (loopLength);
+    return sampleLength - ZonePoints::toWholeSamples (loopLength);
 }
 
 void EditManager::forChannels (const std::vector<int>& channelIndices, const std::function<void (juce::ValueTree channel)>& function) const

@@ -378,3 +378,28 @@ TEST (CvOffsetTextEditor, ShowsSignedAmountsAndStepsFromTheStoredAmount)
     field.editor.mouseDown (test::mouseEvent (field.editor, 5, 5, test::rightButton));
     EXPECT_EQ (field.stored, (std::vector<double> { 0.3 }));
 }
+
+TEST (CustomTextEditor, WindowSystemMouseInputReachesTheField)
+{
+    // through the window's peer, as the system delivers it, over the field's text (the keyboard's
+    // modifier keys come from the system itself, so Ctrl-drags are driven directly above)
+    IntField field (0, 100);
+    field.editor.setValue (10);
+    std::vector<std::pair<DragSpeed, int>> steps;
+    field.editor.onDragCallback = [&] (DragSpeed speed, int direction) { steps.emplace_back (speed, direction); };
+    field.editor.onPopupMenuCallback = [&] { ++field.popups; };
+    test::DesktopHost host (field.editor);
+
+    host.press ({ 20, 10 }, juce::ModifierKeys::leftButtonModifier);
+    host.drag ({ 20, 4 }, juce::ModifierKeys::leftButtonModifier);
+    host.release ({ 20, 4 });
+    EXPECT_TRUE (steps.empty ()) << "a drag without Ctrl is the editor's own";
+    host.wheel ({ 20, 10 }, test::wheel (0.5f));
+    host.wheel ({ 20, 10 }, test::wheel (-0.5f));
+    EXPECT_EQ (steps, (std::vector<std::pair<DragSpeed, int>> { { DragSpeed::slow, 1 }, { DragSpeed::slow, -1 } }));
+
+    host.click ({ 20, 10 }, test::rightButton);
+    EXPECT_EQ (field.popups, 1);
+    test::deliverPostedMessages ();
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus ());
+}
