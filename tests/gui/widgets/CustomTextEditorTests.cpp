@@ -92,6 +92,13 @@ TEST (CustomTextEditor, SetValueClampsMaxFirstThenMinThenSnapsAndAlwaysStores)
     field.editor.setValue (5.0);
     field.editor.setValue (5.0);
     EXPECT_EQ (field.stored, (std::vector<double> { 5.0, 5.0 })) << "stored even when unchanged";
+
+    // no limit catches a NaN: it counts as no number, 0, and is then clamped
+    DoubleField shifted (1.0, 10.0);
+    shifted.editor.setValue (std::numeric_limits<double>::quiet_NaN ());
+    shifted.type ("nan");
+    shifted.pressReturn ();
+    EXPECT_EQ (shifted.stored, (std::vector<double> { 1.0, 1.0 }));
 }
 
 TEST (CustomTextEditor, ReadsTextPerType)
