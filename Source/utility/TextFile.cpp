@@ -4,6 +4,22 @@
 
 namespace TextFile
 {
+    namespace
+    {
+        bool readCountedLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines, juce::int64& bytesRead)
+        {
+            lines.clear ();
+            juce::MemoryBlock bytes;
+            in.readIntoMemoryBlock (bytes, maximumSize + 1);
+            bytesRead = static_cast<juce::int64> (bytes.getSize ());
+            if (bytesRead > maximumSize)
+                return false;
+
+            lines = splitLines (decode (bytes));
+            return true;
+        }
+    }
+
     juce::String decode (const juce::MemoryBlock& bytes)
     {
         // JUCE's decoder reads one byte past a text that is nothing but a byte-order mark
@@ -46,15 +62,21 @@ namespace TextFile
         if (opened.size > maximumSize)
             return failure (tooLarge);
 
-        juce::MemoryBlock bytes;
-        in->readIntoMemoryBlock (bytes, maximumSize + 1);
-        if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
+        juce::int64 bytesRead = 0;
+        if (! readCountedLines (*in, maximumSize, lines, bytesRead))
             return failure (tooLarge);
-        if (static_cast<juce::int64> (bytes.getSize ()) < opened.size)
+        if (bytesRead < opened.size)
+        {
+            lines.clear ();
             return failure ("it could not be read to its end");
-
-        lines = splitLines (decode (bytes));
+        }
         return juce::Result::ok ();
+    }
+
+    bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines)
+    {
+        juce::int64 bytesRead = 0;
+        return readCountedLines (in, maximumSize, lines, bytesRead);
     }
 
     bool replaceWithText (const juce::File& target, const juce::String& text)

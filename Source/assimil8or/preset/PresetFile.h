@@ -55,6 +55,14 @@ public:
     // maximumFileSize gives a failed result, whose message names the file, and no lines;
     // parsing no lines gives the default preset.
     [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
+    // The same from a stream already open (an entry of an archive): false, with no lines, when
+    // it holds more than maximumFileSize bytes.
+    [[nodiscard]] static bool readLines (juce::InputStream& in, juce::StringArray& lines);
+
+    // Whether the lines are a preset's text: the first line that is not blank is a "Preset N :"
+    // header at the outermost level. Parsing accepts anything; this tells a preset from some
+    // other text that happens to carry a preset file's extension.
+    static bool isPresetText (const juce::StringArray& lines);
 
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
@@ -77,6 +85,9 @@ public:
     // The text that write() puts into a file for 'presetTree', numbered 'presetNumber'; nothing
     // when a text of the preset holds a control character.
     static std::optional<juce::String> makeFileText (juce::ValueTree presetTree, int presetNumber);
+    // The text that write() puts into 'presetFile' for 'presetTree' (numbered as write() numbers
+    // it), without writing anything or changing the tree.
+    static std::optional<juce::String> makeFileText (const juce::File& presetFile, juce::ValueTree presetTree);
 
 private:
     using Action = std::function<void ()>;
