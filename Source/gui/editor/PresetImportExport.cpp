@@ -130,16 +130,26 @@ juce::StringArray PresetImportExport::ZipImport::getDifferentFiles () const
 }
 
 //==============================================================================
-PresetImportExport::PresetImportExport (juce::ValueTree rootTree)
+namespace
 {
-    PersistentRootProperties persistentRootProperties (rootTree);
-    appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    juce::ValueTree getRuntimeRoot (juce::ValueTree rootTree)
+    {
+        return RuntimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off).getValueTree ();
+    }
+}
 
-    const RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
-    const auto runtimeRoot = runtimeRootProperties.getValueTree ();
-    PresetManagerProperties presetManagerProperties (runtimeRoot, WrapMode::existingOnly);
-    editPreset = presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName);
-    sampleManagerTree = runtimeRoot.getChildWithName (SampleManagerProperties::SampleManagerTypeId);
+PresetImportExport::PresetImportExport (juce::ValueTree rootTree)
+    : PresetImportExport (PersistentRootProperties (rootTree).getValueTree ().getChildWithName (AppProperties::AppTypeId),
+                          PresetManagerProperties (getRuntimeRoot (rootTree), WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName),
+                          getRuntimeRoot (rootTree).getChildWithName (SampleManagerProperties::SampleManagerTypeId))
+{
+}
+
+PresetImportExport::PresetImportExport (juce::ValueTree appTree, juce::ValueTree editPresetTree, juce::ValueTree sampleManagerTreeToUse)
+    : editPreset (editPresetTree),
+      sampleManagerTree (sampleManagerTreeToUse)
+{
+    appProperties.wrap (appTree, WrapMode::existingOnly, ChangeCallbacks::off);
 }
 
 juce::File PresetImportExport::getCardFolder () const

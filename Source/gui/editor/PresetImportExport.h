@@ -40,6 +40,8 @@ public:
     // Binds to the application's trees: "App" under "PersistentRoot" (the card folder and the
     // import/export folder), the "edit" preset and the "SampleManager" tree under "RuntimeRoot".
     explicit PresetImportExport (juce::ValueTree rootTree);
+    // The same with the three trees given: "App", the "edit" preset and "SampleManager".
+    PresetImportExport (juce::ValueTree appTree, juce::ValueTree editPresetTree, juce::ValueTree sampleManagerTree);
 
     // The result of an operation and what it left out, one line for the user each.
     struct Report
