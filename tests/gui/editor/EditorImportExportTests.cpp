@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
-#include "app/ApplicationTestHelpers.h"
 #include "app/GuiControlProperties.h"
 #include "assimil8or/preset/EditManager.h"
 #include "audio/ApplicationTrees.h"
@@ -31,15 +30,31 @@ namespace
             editManager.init (trees.root, trees.getEditPresetTree ());
             editor.init (trees.root);
             trees.app.setImportExportMruFolder ("/remembered");
+
+            // boxes other tests left open are no concern here
+            for (int index = 0; index < juce::TopLevelWindow::getNumTopLevelWindows (); ++index)
+                boxesBefore.add (juce::TopLevelWindow::getTopLevelWindow (index));
         }
 
         ~EditorImportExportTest () override
         {
-            while (auto* alert = test::findAlertWindow ())
+            for (auto* box = findBox (); box != nullptr; box = findBox ())
             {
-                alert->exitModalState (0);
-                test::runMessageLoopUntil ([alert] { return test::findAlertWindow () != alert; });
+                juce::Component::SafePointer<juce::AlertWindow> closing (box);
+                box->exitModalState (0);
+                if (! test::runMessageLoopUntil ([&closing] { return closing == nullptr; }))
+                    break;
             }
+        }
+
+        // The first box this test brought up that is still on the screen.
+        juce::AlertWindow* findBox () const
+        {
+            for (int index = 0; index < juce::TopLevelWindow::getNumTopLevelWindows (); ++index)
+                if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (index));
+                    box != nullptr && ! boxesBefore.contains (box))
+                    return box;
+            return nullptr;
         }
 
         juce::File card () const { return trees.folder.get (); }
@@ -60,12 +75,12 @@ namespace
         // The box on screen, once it has come up.
         juce::AlertWindow* waitForBox ()
         {
-            test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; });
-            return test::findAlertWindow ();
+            test::runMessageLoopUntil ([this] { return findBox () != nullptr; });
+            return findBox ();
         }
 
         // Clicks the box's button of that text and waits until the box has gone.
-        static void click (juce::AlertWindow& alert, const juce::String& buttonText)
+        void click (juce::AlertWindow& alert, const juce::String& buttonText)
         {
             juce::Component::SafePointer<juce::AlertWindow> box (&alert);
             for (auto* child : alert.getChildren ())
@@ -82,6 +97,7 @@ namespace
         SampleManager sampleManager;
         test::TempFolder other;
         Assimil8orEditorComponent editor;
+        juce::Array<juce::Component*> boxesBefore;
     };
 }
 
@@ -97,7 +113,7 @@ TEST_F (EditorImportExportTest, ACancelledChooserChangesNothing)
     editor.exportToPresetFile ({});
     test::runPostedCalls ();
 
-    EXPECT_EQ (test::findAlertWindow (), nullptr);
+    EXPECT_EQ (findBox (), nullptr);
     EXPECT_TRUE (trees.getEditPresetTree ().isEquivalentTo (editBefore));
     EXPECT_EQ (trees.app.getImportExportMruFolder (), "/remembered");
     EXPECT_EQ ((card ().getChildFile ("kick.wav")).loadFileAsString (), "card");
@@ -137,7 +153,7 @@ TEST_F (EditorImportExportTest, AZipImportOntoADifferentSampleAsksAndCancelOrKee
         EXPECT_EQ (edit ().getName (), presetName.isEmpty () ? "Before" : presetName);
         EXPECT_EQ ((card ().getChildFile ("kick.wav")).loadFileAsString (), kickContent);
         EXPECT_EQ (test::listFolder (card ()), "kick.wav");
-        auto* next = test::findAlertWindow ();
+        auto* next = findBox ();
         EXPECT_EQ (next != nullptr ? next->getName () : juce::String (), boxAfter);
         if (next != nullptr)
         {
@@ -196,7 +212,7 @@ TEST_F (EditorImportExportTest, AZipExportAsksBeforeReplacingAFileTheChooserDidN
     editor.exportToZip (chosen (other / "Kit.zip"));
     editor.exportToZip (chosen (other / "New"));
     test::runPostedCalls ();
-    EXPECT_EQ (test::findAlertWindow (), nullptr);
+    EXPECT_EQ (findBox (), nullptr);
     EXPECT_EQ (test::listFolder (other.get ()), "Kit.zip,New.zip");
     EXPECT_FALSE (editor.isPresetEdited ());
 }
