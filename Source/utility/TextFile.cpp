@@ -67,6 +67,18 @@ namespace TextFile
         return juce::Result::ok ();
     }
 
+    bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines)
+    {
+        lines.clear ();
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, maximumSize + 1);
+        if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
+            return false;
+
+        lines = splitLines (decode (bytes));
+        return true;
+    }
+
     bool replaceWithText (const juce::File& target, const juce::String& text)
     {
         // a folder of that name is never replaced (an empty one would be)

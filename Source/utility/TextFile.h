@@ -23,6 +23,10 @@ namespace TextFile
     // "Could not read the <kind> file "<path>": <reason>".
     [[nodiscard]] juce::Result readLines (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::StringArray& lines);
 
+    // The same read from a stream that is already open (an entry of an archive): at most
+    // 'maximumSize' bytes. False, with no lines, when the stream holds more.
+    [[nodiscard]] bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines);
+
     // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', which
     // replaces the target only after a complete write. Returns false when anything fails (an
     // empty path or a folder of that name counts as a failure); the old file is then left as

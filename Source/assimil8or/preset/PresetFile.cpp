@@ -770,21 +770,33 @@ std::optional<juce::String> PresetFile::makeFileText (juce::ValueTree presetTree
     return makeFileText (PresetData::fromTree (presetTree), presetNumber);
 }
 
+namespace
+{
+    // The number a preset is written under: that of a preset file name, else its own.
+    int getNumberToWrite (const juce::File& presetFile, const PresetProperties& presetToWrite)
+    {
+        const auto numberFromName = getPresetNumberFromName (presetFile);
+        return numberFromName != noPresetNumber ? numberFromName : presetToWrite.getId ();
+    }
+}
+
+std::optional<juce::String> PresetFile::makeFileText (const juce::File& presetFile, juce::ValueTree presetTree)
+{
+    const PresetProperties presetToWrite (presetTree);
+    if (! presetToWrite.isValid ())
+        return std::nullopt;
+    return makeFileText (presetToWrite.getValueTree (), getNumberToWrite (presetFile, presetToWrite));
+}
+
 bool PresetFile::write (juce::File presetFile, juce::ValueTree presetTreeToWrite)
 {
     PresetProperties presetToWrite (presetTreeToWrite);
-    if (! presetToWrite.isValid ())
-        return false;
-
-    const auto numberFromName = getPresetNumberFromName (presetFile);
-    const auto presetNumber = numberFromName != noPresetNumber ? numberFromName : presetToWrite.getId ();
-
-    const auto text = makeFileText (presetToWrite.getValueTree (), presetNumber);
+    const auto text = makeFileText (presetFile, presetTreeToWrite);
     if (! text.has_value () || ! TextFile::replaceWithText (presetFile, *text))
         return false;
 
-    if (numberFromName != noPresetNumber)
-        presetToWrite.setId (presetNumber, false);
+    if (getPresetNumberFromName (presetFile) != noPresetNumber)
+        presetToWrite.setId (getNumberToWrite (presetFile, presetToWrite), false);
     return true;
 }
 
@@ -812,4 +824,28 @@ juce::String PresetFile::readName (const juce::File& presetFile)
 juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)
 {
     return TextFile::readLines (presetFile, maximumFileSize, "preset", lines);
+}
+
+bool PresetFile::readLines (juce::InputStream& in, juce::StringArray& lines)
+{
+    return TextFile::readLines (in, maximumFileSize, lines);
+}
+
+bool PresetFile::isPresetText (const juce::StringArray& lines)
+{
+    for (const auto& line : lines)
+    {
+        if (line.trim ().isEmpty ())
+            continue;
+
+        const auto colon = line.indexOfChar (':');
+        if (line.startsWithChar (' ') || colon < 0)
+            return false;
+
+        const auto key = line.substring (0, colon).trim ();
+        const auto number = key.fromFirstOccurrenceOf (" ", false, false);
+        return key.upToFirstOccurrenceOf (" ", false, false) == presetSectionKey
+            && number.isNotEmpty () && number.containsOnly ("0123456789");
+    }
+    return false;
 }

@@ -58,6 +58,14 @@ public:
     // maximumFileSize gives a failed result, whose message names the file, and no lines;
     // parsing no lines gives the default preset.
     [[nodiscard]] static juce::Result readLines (const juce::File& presetFile, juce::StringArray& lines);
+    // The same from a stream already open (an entry of an archive): false, with no lines, when
+    // it holds more than maximumFileSize bytes.
+    [[nodiscard]] static bool readLines (juce::InputStream& in, juce::StringArray& lines);
+
+    // Whether the lines are a preset's text: the first line that is not blank is a "Preset N :"
+    // header at the outermost level. Parsing accepts anything; this tells a preset from some
+    // other text that happens to carry a preset file's extension.
+    static bool isPresetText (const juce::StringArray& lines);
 
     // The preset file's text, read as readLines reads it.
     [[nodiscard]] static juce::Result readText (const juce::File& presetFile, juce::String& text);
@@ -97,6 +105,9 @@ public:
     static std::optional<juce::String> makeFileText (const PresetData& preset, int presetNumber);
     // The same text as UTF-8 bytes.
     static std::optional<std::string> makeFileBytes (const PresetData& preset, int presetNumber);
+    // The text that write() puts into 'presetFile' for 'presetTree' (numbered as write() numbers
+    // it), without writing anything or changing the tree.
+    static std::optional<juce::String> makeFileText (const juce::File& presetFile, juce::ValueTree presetTree);
 
 private:
     enum class SectionKind

@@ -51,6 +51,17 @@ namespace
         return characters;
     }
 
+    // The first 'maximum' lines, and how many more there are, for a box that must fit the screen.
+    juce::StringArray atMost (juce::StringArray lines, int maximum)
+    {
+        if (const auto more = lines.size () - maximum; more > 0)
+        {
+            lines.removeRange (maximum, more);
+            lines.add ("... and " + juce::String (more) + " more");
+        }
+        return lines;
+    }
+
     void setupLabel (juce::Label& label, const juce::String& text)
     {
         label.setText (text, juce::dontSendNotification);
@@ -758,23 +769,152 @@ void Assimil8orEditorComponent::showData2asCvMenu ()
 // ---------------------------------------------------------------------------------------------
 // import and export
 
-// Not in place yet: each of the four does nothing. The importers are reached only through the
-// unsaved-edits guard (see createPresetToolsMenu), so they ask nothing themselves; each opener
-// keeps its chooser in fileChooser.
+// Each opener replaces the chooser before it; the handler runs when the chooser closes, only
+// while the editor exists. The importers are reached only through the unsaved-edits guard (see
+// createPresetToolsMenu).
 void Assimil8orEditorComponent::importSettingsAndSamples ()
 {
+    launchFileChooser ("Please select the zip file to import from...", "*.zip",
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       &Assimil8orEditorComponent::importFromZip);
 }
 
 void Assimil8orEditorComponent::importSettingsOnly ()
 {
+    launchFileChooser ("Please select the file to import from...", {},
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       &Assimil8orEditorComponent::importFromPresetFile);
 }
 
 void Assimil8orEditorComponent::exportSettingsAndSamples ()
 {
+    launchFileChooser ("Please select the zip file to export to...", "*.zip",
+                       juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting,
+                       &Assimil8orEditorComponent::exportToZip);
 }
 
 void Assimil8orEditorComponent::exportSettingsOnly ()
 {
+    launchFileChooser ("Please select the file to export to...", {},
+                       juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting,
+                       &Assimil8orEditorComponent::exportToPresetFile);
+}
+
+void Assimil8orEditorComponent::launchFileChooser (const juce::String& title, const juce::String& filePatterns, int flags, ChooserHandler handler)
+{
+    fileChooser = std::make_unique<juce::FileChooser> (title, makePresetImportExport ().getImportExportFolder (), filePatterns);
+    fileChooser->launchAsync (flags, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), handler] (const juce::FileChooser& chooser)
+    {
+        if (editor != nullptr)
+            (editor.getComponent ()->*handler) (chooser.getURLResults ());
+    });
+}
+
+PresetImportExport Assimil8orEditorComponent::makePresetImportExport ()
+{
+    return PresetImportExport (appProperties.getValueTree (), presetProperties.getValueTree (), sampleManagerProperties.getValueTree ());
+}
+
+void Assimil8orEditorComponent::importFromZip (const juce::Array<juce::URL>& chooserResults)
+{
+    auto importExport = makePresetImportExport ();
+    const auto zipFile = importExport.takeChosenFile (chooserResults);
+    if (! zipFile.has_value ())
+        return;
+
+    std::shared_ptr<PresetImportExport::ZipImport> zipImport = importExport.readZip (*zipFile);
+    const auto differentFiles = zipImport->getDifferentFiles ();
+    if (zipImport->getResult ().failed () || differentFiles.isEmpty ())
+    {
+        unpackZip (zipImport, PresetImportExport::DifferentFiles::keep);
+        return;
+    }
+
+    // The card's own files are replaced only when the user says so; the archive stays open
+    // while the box is.
+    const auto options = juce::MessageBoxOptions ()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("Replace Samples?")
+                             .withMessage ("These samples are in the card folder already, but differ from the ones in the zip file:\n  "
+                                           + atMost (differentFiles, 10).joinIntoString ("\n  ")
+                                           + "\n\nReplace them with the zip file's samples, or keep the card's files?")
+                             .withButton ("Replace")
+                             .withButton ("Keep Card Files")
+                             .withButton ("Cancel");
+    juce::AlertWindow::showAsync (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipImport] (int result)
+    {
+        if (editor == nullptr || result == 0)
+            return;
+        editor->unpackZip (zipImport, result == 1 ? PresetImportExport::DifferentFiles::replace : PresetImportExport::DifferentFiles::keep);
+    });
+}
+
+void Assimil8orEditorComponent::unpackZip (std::shared_ptr<PresetImportExport::ZipImport> zipImport, PresetImportExport::DifferentFiles differentFiles)
+{
+    showImportExportOutcome ("Import", makePresetImportExport ().unpackZip (*zipImport, differentFiles));
+}
+
+void Assimil8orEditorComponent::importFromPresetFile (const juce::Array<juce::URL>& chooserResults)
+{
+    auto importExport = makePresetImportExport ();
+    if (const auto presetFile = importExport.takeChosenFile (chooserResults); presetFile.has_value ())
+        showImportExportOutcome ("Import", { importExport.importPresetFile (*presetFile), {} });
+}
+
+void Assimil8orEditorComponent::exportToZip (const juce::Array<juce::URL>& chooserResults)
+{
+    const auto chosenFile = makePresetImportExport ().takeChosenFile (chooserResults);
+    if (! chosenFile.has_value ())
+        return;
+
+    // The chooser warned about the name it was given, not about the one with ".zip" added.
+    const auto zipFile = PresetImportExport::withZipExtension (*chosenFile);
+    if (zipFile == *chosenFile || ! zipFile.exists ())
+    {
+        writeZip (zipFile);
+        return;
+    }
+
+    const auto options = juce::MessageBoxOptions ()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("Replace File?")
+                             .withMessage ("\"" + zipFile.getFileName () + "\" already exists in \"" + zipFile.getParentDirectory ().getFullPathName ()
+                                           + "\".\nDo you want to replace it?")
+                             .withButton ("Replace")
+                             .withButton ("Cancel");
+    juce::AlertWindow::showAsync (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipFile] (int result)
+    {
+        if (editor != nullptr && result == 1)
+            editor->writeZip (zipFile);
+    });
+}
+
+void Assimil8orEditorComponent::writeZip (const juce::File& zipFile)
+{
+    showImportExportOutcome ("Export", makePresetImportExport ().exportZip (zipFile));
+}
+
+void Assimil8orEditorComponent::exportToPresetFile (const juce::Array<juce::URL>& chooserResults)
+{
+    auto importExport = makePresetImportExport ();
+    if (const auto presetFile = importExport.takeChosenFile (chooserResults); presetFile.has_value ())
+        showImportExportOutcome ("Export", { importExport.exportPresetFile (*presetFile), {} });
+}
+
+void Assimil8orEditorComponent::showImportExportOutcome (const juce::String& operation, const PresetImportExport::Report& report)
+{
+    if (report.result.wasOk () && report.notes.isEmpty ())
+        return;
+
+    const auto failed = report.result.failed ();
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions ()
+                                      .withIconType (failed ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon)
+                                      .withTitle (operation + (failed ? " Failed" : " Finished"))
+                                      .withMessage (failed ? report.result.getErrorMessage () : atMost (report.notes, 12).joinIntoString ("\n"))
+                                      .withButton ("OK"),
+                                  nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

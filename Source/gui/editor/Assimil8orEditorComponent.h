@@ -8,6 +8,7 @@
 #include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleManagerProperties.h"
+#include "gui/editor/PresetImportExport.h"
 #include "gui/editor/channel/ChannelEditor.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomTextEditor.h"
@@ -95,6 +96,16 @@ public:
     void exportSettingsAndSamples ();
     void exportSettingsOnly ();
 
+    // What each of the four choosers runs when it closes, given what it returned (public for
+    // tests). A cancelled chooser changes nothing. The zip importer asks before it replaces a
+    // different sample file of the card; the zip exporter asks before it replaces a file that
+    // the chooser did not warn about (the name it was given plus ".zip"). Failures and what was
+    // left out are shown in a box.
+    void importFromZip (const juce::Array<juce::URL>& chooserResults);
+    void importFromPresetFile (const juce::Array<juce::URL>& chooserResults);
+    void exportToZip (const juce::Array<juce::URL>& chooserResults);
+    void exportToPresetFile (const juce::Array<juce::URL>& chooserResults);
+
     // Widgets, for tests.
     juce::Label& getPresetNumberLabel () noexcept { return presetNumberLabel; }
     juce::TextEditor& getNameEditor () noexcept { return nameEditor; }
@@ -144,6 +155,13 @@ private:
     template <typename Value>
     juce::PopupMenu createXfadeMenu (int group, const std::array<juce::Identifier, numXfadeGroups>& properties);
     void cloneMinVoltages (ChannelProperties& sourceChannel, ChannelProperties& destinationChannel) const;
+
+    using ChooserHandler = void (Assimil8orEditorComponent::*) (const juce::Array<juce::URL>&);
+    void launchFileChooser (const juce::String& title, const juce::String& filePatterns, int flags, ChooserHandler handler);
+    PresetImportExport makePresetImportExport ();
+    void unpackZip (std::shared_ptr<PresetImportExport::ZipImport> zipImport, PresetImportExport::DifferentFiles differentFiles);
+    void writeZip (const juce::File& zipFile);
+    void showImportExportOutcome (const juce::String& operation, const PresetImportExport::Report& report);
     // The action, run only while the editor still exists.
     std::function<void ()> guarded (std::function<void (Assimil8orEditorComponent&)> action);
 

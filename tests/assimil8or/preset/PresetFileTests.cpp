@@ -6,6 +6,7 @@
 #include "assimil8or/preset/PresetFixtures.h"
 #include "ScopedUnprivileged.h"
 #include "TestHelpers.h"
+#include "utility/TextFile.h"
 
 #include <atomic>
 #include <cmath>
@@ -1067,5 +1068,36 @@ TEST (PresetFileReader, AFileThatCannotBeReadIsReported)
     const auto tooLarge = PresetFile::readLines (large, lines);
     EXPECT_TRUE (tooLarge.failed ());
     EXPECT_TRUE (tooLarge.getErrorMessage ().endsWith ("it is too large to be a preset"));
+    EXPECT_TRUE (lines.isEmpty ());
+}
+
+TEST (PresetFileReader, TellsAPresetTextFromOtherText)
+{
+    const std::vector<std::pair<juce::String, bool>> cases {
+        { "Preset 1 :\r\n  Name : Kit", true },
+        { "\r\n   \r\nPreset 12 :", true },     // blank lines first
+        { "Preset 7:", true },
+        { "  Preset 1 :", false },              // indented: a line inside some other section
+        { "Preset :", false },
+        { "Preset x :", false },
+        { "Presets 1 :", false },
+        { "Name : Kit\r\nPreset 1 :", false },
+        { "# MIDI Setup\r\nmode : 1", false },
+        { "", false },
+    };
+    for (const auto& [text, isPreset] : cases)
+        EXPECT_EQ (PresetFile::isPresetText (TextFile::splitLines (text)), isPreset) << text;
+}
+
+TEST (PresetFileReader, ReadsTheLinesOfAStreamWithinTheSizeLimit)
+{
+    juce::StringArray lines;
+    juce::MemoryInputStream small ("Preset 1 :\r\n  Name : Kit", 24, false);
+    ASSERT_TRUE (PresetFile::readLines (small, lines));
+    EXPECT_EQ (lines.joinIntoString ("|"), "Preset 1 :|  Name : Kit");
+
+    const auto tooLarge = juce::String::repeatedString (" ", (int) PresetFile::maximumFileSize + 1);
+    juce::MemoryInputStream large (tooLarge.toRawUTF8 (), tooLarge.getNumBytesAsUTF8 (), false);
+    EXPECT_FALSE (PresetFile::readLines (large, lines));
     EXPECT_TRUE (lines.isEmpty ());
 }
