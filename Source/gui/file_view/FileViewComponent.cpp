@@ -11,6 +11,7 @@
 #include "file_system/Trash.h"
 #include "file_system/TypedNames.h"
 #include "file_system/UnusedSamples.h"
+#include "gui/widgets/SectionHeaderMenu.h"
 #include "utility/ValueTreeHelpers.h"
 
 namespace
@@ -18,7 +19,6 @@ namespace
     using Kind = FileViewRows::Kind;
 
     const juce::String textEditorName { "foldername" };
-    const juce::Colour menuHeaderTextColour { 0x4CFFFFFF };
     const juce::Colour dropOverlayColour { 0xB2FFFFFF };
 
     juce::String quoted (const juce::String& name)
@@ -453,14 +453,7 @@ void FileViewComponent::showContextMenu (juce::PopupMenu menu)
     if (menu.getNumItems () == 0)
         return;
 
-    auto lookAndFeel = std::make_shared<juce::LookAndFeel_V4> ();
-    lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, menuHeaderTextColour);
-    menu.setLookAndFeel (lookAndFeel.get ());
-    menu.showMenuAsync (juce::PopupMenu::Options ().withMousePosition (), [lookAndFeel] (int) mutable
-    {
-        // Released once the menu's own windows are gone.
-        juce::MessageManager::callAsync ([lookAndFeel] () mutable { lookAndFeel.reset (); });
-    });
+    SectionHeaderMenu::showAsync (std::move (menu), juce::PopupMenu::Options ().withMousePosition ());
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "file_system/FileStat.h"
 #include "file_system/FolderProperties.h"
 #include "gui/preset_list/PresetFileMover.h"
+#include "gui/widgets/SectionHeaderMenu.h"
 
 namespace
 {
@@ -17,7 +18,6 @@ namespace
     const juce::Colour lineColour { 0xff000000 };
     const juce::Colour textColour { 0xfff5f5f5 };           // white smoke
     constexpr juce::uint8 emptySlotTextAlpha = 0x80;
-    constexpr juce::uint8 menuHeaderTextAlpha = 0x4C;
 
     juce::String getSlotFileName (int presetNumber)
     {
@@ -416,10 +416,7 @@ void PresetListComponent::openSlotMenu (int row)
     if (menu.getNumItems () == 0)
         return;
 
-    auto lookAndFeel = std::make_shared<juce::LookAndFeel_V4> ();
-    lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colours::white.withAlpha (menuHeaderTextAlpha));
-    menu.setLookAndFeel (lookAndFeel.get ());
-    menu.showMenuAsync (juce::PopupMenu::Options (), [lookAndFeel] (int) mutable { lookAndFeel.reset (); });
+    SectionHeaderMenu::showAsync (std::move (menu), juce::PopupMenu::Options ());
 }
 
 void PresetListComponent::showFailure (const juce::String& title, const juce::String& message)
