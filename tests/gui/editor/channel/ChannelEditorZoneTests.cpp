@@ -350,3 +350,51 @@ TEST (ChannelEditorZoneActions, TheZoneEditorsToolsButtonOpensTheMenuWithFaintHe
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return menuWindows () == 0; }));
     test::deliverPostedMessages ();
 }
+
+TEST (ChannelEditorZoneActions, PictureOfTheZoneTabsWithTheZoneToolsMenuOpen)
+{
+    auto lines = presetWithZones ({ { "kick.wav", "3.75" }, { "snare.wav", "2.5" }, { "hat.wav", "0.0" }, { "tom.wav", "-2.5" },
+                                    { "crash.wav", "-5.0" } });
+    lines.addArray ({ "    Level : -3.0", "    PlayMode : 1", "    ZonesCV : 4A" });
+    ChannelEditorRig rig (lines);
+    auto buffer = test::makeDecayingSine (1, 20000, 700.0);
+    for (auto zoneIndex = 0; zoneIndex < 5; ++zoneIndex)
+        loadSample (rig, zoneIndex, buffer.getNumSamples ());
+    SampleProperties (rig.trees.getSampleTree (0, 1), WrapMode::existingOnly, ChangeCallbacks::off).setAudioBufferPtr (&buffer);
+    rig.editor.getZoneTabs ().setCurrentTabIndex (1);
+
+    struct Backdrop : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff9a9a9a)); }
+    } background;
+    // room on the right for the menus
+    background.setSize (1000, 400);
+    background.addAndMakeVisible (rig.editor);
+    background.addToDesktop (0);
+    background.setVisible (true);
+    // an open menu closes itself while none of the application's windows has the focus
+    background.setWantsKeyboardFocus (true);
+    background.toFront (true);
+    background.grabKeyboardFocus ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return background.hasKeyboardFocus (false) && juce::Process::isForegroundProcess (); }));
+
+    // the menu as the zone editor's TOOLS button opens it at the mouse, here inside the picture,
+    // with "Edit" open
+    const auto numChildren = background.getNumChildComponents ();
+    const auto mouse = background.localPointToGlobal (juce::Point<int> (640, 180));
+    SectionHeaderMenu::showAsync (rig.editor.createZoneToolsMenu (1), juce::PopupMenu::Options ()
+                                                                          .withParentComponent (&background)
+                                                                          .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return background.getNumChildComponents () == numChildren + 1; }));
+    auto* menuWindow = background.getChildComponent (numChildren);
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::rightKey })
+        menuWindow->keyPressed (juce::KeyPress (key));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return background.getNumChildComponents () == numChildren + 2; }));
+
+    EXPECT_EQ (tabNames (rig.editor)[1], "2\r+2.50");
+    test::saveScreenshotIfAsked (background, "channel-editor-zone-tools.png");
+
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus ());
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return background.getNumChildComponents () == numChildren; }));
+    test::deliverPostedMessages ();
+}
