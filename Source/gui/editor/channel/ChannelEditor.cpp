@@ -4,9 +4,9 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "assimil8or/preset/EditManager.h"
+#include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
 #include "assimil8or/preset/ParameterToolTipData.h"
-#include "assimil8or/preset/FormatDouble.h"
 #include "gui/editor/AREnvelopeLink.h"
 #include "gui/widgets/SectionHeaderMenu.h"
 
