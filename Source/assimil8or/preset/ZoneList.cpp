@@ -3,6 +3,9 @@
 #include "assimil8or/preset/EditManager.h"
 #include "audio/SampleProperties.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
     // "Maj": the minimum voltages of the zones above the last, from the bottom up
