@@ -13,11 +13,10 @@
 
 namespace
 {
-    constexpr double lowestVoltage = -5.0;
+    constexpr double lowestVoltage = EditManager::lowestMinVoltage;
     constexpr double highestVoltage = 5.0;
     constexpr double voltageMargin = 0.01;
     constexpr int stereoRightChannelMode = 2;
-    constexpr juce::int64 minimumLoopLength = 4;
 
     bool isSameFile (const juce::File& first, const juce::File& second)
     {
@@ -286,6 +285,12 @@ bool EditManager::assignSamples (int channelIndex, int startZone, const juce::St
     if (const auto usedAfter = getNumUsedZones (channelIndex); usedAfter > 0)
         zoneRecords[(size_t) channelIndex][(size_t) (usedAfter - 1)].zoneProperties.setMinVoltage (lowestVoltage, false);
     return true;
+}
+
+void EditManager::fitPointsToSample (int channelIndex, int zoneIndex)
+{
+    if (isValidZone (channelIndex, zoneIndex))
+        fitPointsToSample (zoneRecords[(size_t) channelIndex][(size_t) zoneIndex]);
 }
 
 void EditManager::fitPointsToSample (ZoneRecord& record)

@@ -39,6 +39,9 @@ public:
     bool isMinVoltageInRange (int channelIndex, int zoneIndex, double voltage) const;
     void resetMinVoltage (int channelIndex, int zoneIndex);
 
+    // Brings the zone's sample and loop points inside its sample, once that is loaded.
+    void fitPointsToSample (int channelIndex, int zoneIndex);
+
     // The largest loop start the zone's loop editor accepts.
     juce::int64 getMaxLoopStart (int channelIndex, int zoneIndex) const;
 
@@ -66,6 +69,10 @@ public:
 
     static constexpr int numChannels = 8;
     static constexpr int numZones = 8;
+    // the minimum voltage of the last used zone
+    static constexpr double lowestMinVoltage = -5.0;
+    // the shortest loop a zone may have, in samples
+    static constexpr juce::int64 minimumLoopLength = 4;
 
 private:
     struct ZoneRecord

@@ -743,12 +743,12 @@ juce::PopupMenu Assimil8orEditorComponent::createData2asCvMenu ()
 
 void Assimil8orEditorComponent::showPresetToolsMenu ()
 {
-    showSectionHeaderMenu (createPresetToolsMenu ());
+    SectionHeaderMenu::showAsync (createPresetToolsMenu (), juce::PopupMenu::Options ().withMousePosition ());
 }
 
 void Assimil8orEditorComponent::showChannelToolsMenu (int channelIndex)
 {
-    showSectionHeaderMenu (createChannelToolsMenu (channelIndex));
+    SectionHeaderMenu::showAsync (createChannelToolsMenu (channelIndex), juce::PopupMenu::Options ().withMousePosition ());
 }
 
 void Assimil8orEditorComponent::showXfadeCvMenu (int group)

@@ -450,7 +450,7 @@ juce::PopupMenu FileViewComponent::createContextMenu (int row)
 
 void FileViewComponent::showContextMenu (juce::PopupMenu menu)
 {
-    showSectionHeaderMenu (std::move (menu));
+    SectionHeaderMenu::showAsync (std::move (menu), juce::PopupMenu::Options ().withMousePosition ());
 }
 
 //==============================================================================

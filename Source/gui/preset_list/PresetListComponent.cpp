@@ -407,7 +407,7 @@ void PresetListComponent::openSlotMenu (int row)
     // The right click has moved the list box's selection; it stays on the loaded slot.
     selectLoadedRow ();
 
-    showSectionHeaderMenu (createSlotMenu (row));
+    SectionHeaderMenu::showAsync (createSlotMenu (row), juce::PopupMenu::Options ().withMousePosition ());
 }
 
 void PresetListComponent::showFailure (const juce::String& title, const juce::String& message)

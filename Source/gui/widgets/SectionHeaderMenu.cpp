@@ -2,15 +2,15 @@
 
 #include <memory>
 
-void showSectionHeaderMenu (juce::PopupMenu menu)
+void SectionHeaderMenu::showAsync (juce::PopupMenu menu, const juce::PopupMenu::Options& options)
 {
     if (menu.getNumItems () == 0)
         return;
 
     auto lookAndFeel = std::make_shared<juce::LookAndFeel_V4> ();
-    lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0x4CFFFFFF));
+    lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colour (headerTextColour));
     menu.setLookAndFeel (lookAndFeel.get ());
-    menu.showMenuAsync (juce::PopupMenu::Options ().withMousePosition (), [lookAndFeel] (int) mutable
+    menu.showMenuAsync (options, [lookAndFeel] (int) mutable
     {
         // Released once the menu's own windows are gone.
         juce::MessageManager::callAsync ([lookAndFeel] () mutable { lookAndFeel.reset (); });

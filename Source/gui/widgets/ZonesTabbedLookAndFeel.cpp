@@ -65,7 +65,8 @@ void ZonesTabbedLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Gr
 
         g.setColour (getSecondLineColour (secondLine.getDoubleValue ()));
         g.setFont (previousFont.withHeight (0.35f * (float) depth));
-        g.drawText (secondLine, juce::Rectangle<int> (2, halfHeight, area.getWidth () - 4, halfHeight), juce::Justification::centred, false);
+        // a number a little too wide for a narrow tab is squeezed, never cut short ("+3.75", not "+3.7")
+        g.drawFittedText (secondLine, juce::Rectangle<int> (2, halfHeight, area.getWidth () - 4, halfHeight), juce::Justification::centred, 1, 0.7f);
         g.setFont (previousFont);
     }
 }

@@ -4,9 +4,11 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "assimil8or/preset/EditManager.h"
+#include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
 #include "assimil8or/preset/ParameterToolTipData.h"
 #include "gui/editor/AREnvelopeLink.h"
+#include "gui/widgets/SectionHeaderMenu.h"
 
 #include <tuple>
 
@@ -895,12 +897,141 @@ void ChannelEditor::zoneTabChanged ()
 
 void ChannelEditor::ensureProperZoneIsSelected ()
 {
+    // the used zones, and the free zone after the last of them, where a new sample can go
+    std::array<bool, numZones> enabled {};
+    auto lastUsed = -1;
+    for (auto zoneIndex = 0; zoneIndex < numZones; ++zoneIndex)
+        if (zoneProperties[(size_t) zoneIndex].getSample ().isNotEmpty ())
+            enabled[(size_t) (lastUsed = zoneIndex)] = true;
+    if (lastUsed < numZones - 1)
+        enabled[(size_t) (lastUsed + 1)] = true;
+
+    auto& tabBar = zoneTabs.getTabbedButtonBar ();
+    for (auto tabIndex = 0; tabIndex < std::min (zoneTabs.getNumTabs (), numZones); ++tabIndex)
+        tabBar.getTabButton (tabIndex)->setEnabled (enabled[(size_t) tabIndex]);
+
+    const auto current = zoneTabs.getCurrentTabIndex ();
+    if (current >= 0 && current < numZones && enabled[(size_t) current])
+        return;
+
+    // the nearest enabled tab above the current one, else below it
+    auto chosen = -1;
+    for (auto tabIndex = std::min (current, numZones) - 1; tabIndex >= 0 && chosen < 0; --tabIndex)
+        if (enabled[(size_t) tabIndex])
+            chosen = tabIndex;
+    for (auto tabIndex = std::max (current + 1, 0); tabIndex < numZones && chosen < 0; ++tabIndex)
+        if (enabled[(size_t) tabIndex])
+            chosen = tabIndex;
+    if (chosen >= 0)
+        zoneTabs.setCurrentTabIndex (chosen);
 }
 
 void ChannelEditor::updateAllZoneTabNames ()
 {
+    for (auto tabIndex = 0; tabIndex < std::min (zoneTabs.getNumTabs (), numZones); ++tabIndex)
+    {
+        const auto& zone = zoneProperties[(size_t) tabIndex];
+        auto name = juce::String (tabIndex + 1);
+        if (zone.getSample ().isNotEmpty ())
+            name << "\r" << formatDouble (zone.getMinVoltage (), 2, true);
+        zoneTabs.setTabName (tabIndex, name);
+    }
 }
 
-void ChannelEditor::showZoneToolsMenu (int)
+ZoneList ChannelEditor::getZoneList ()
 {
+    jassert (editManager != nullptr);
+    return ZoneList (zoneProperties, *editManager, channelIndex, defaultZoneProperties.getValueTree ());
+}
+
+void ChannelEditor::changeZones (const std::function<void (ZoneList& zones)>& operation)
+{
+    if (editManager == nullptr)
+        return;
+
+    auto zones = getZoneList ();
+    operation (zones);
+    // the operations write without the zone wrappers' own callbacks
+    ensureProperZoneIsSelected ();
+    updateAllZoneTabNames ();
+}
+
+juce::PopupMenu ChannelEditor::createZoneToolsMenu (int zoneIndex)
+{
+    juce::PopupMenu menu;
+    if (editManager == nullptr || zoneIndex < 0 || zoneIndex >= numZones)
+        return menu;
+
+    const auto zones = getZoneList ();
+    const auto hasSample = zones.hasSample (zoneIndex);
+    const auto numUsed = zones.getNumUsedZones ();
+    const auto zoneNumber = juce::String (zoneProperties[(size_t) zoneIndex].getId ());
+
+    auto editor = juce::Component::SafePointer<ChannelEditor> (this);
+    const auto action = [editor] (std::function<void (ZoneList&)> operation)
+    {
+        return [editor, operation]
+        {
+            if (editor != nullptr)
+                editor->changeZones (operation);
+        };
+    };
+
+    menu.addSectionHeader ("Zone " + zoneNumber);
+    menu.addSeparator ();
+
+    juce::PopupMenu balanceMenu;
+    for (const auto& [balanceType, text] : { std::pair { ZoneList::fiveVolts, "5V" }, std::pair { ZoneList::tenVolts, "10V" },
+                                             std::pair { ZoneList::keyboard, "Kbd" }, std::pair { ZoneList::major, "Maj" } })
+        balanceMenu.addItem (text, true, false, action ([type = balanceType] (ZoneList& list) { list.balanceZones (type); }));
+    menu.addSubMenu ("Balance", balanceMenu, hasSample);
+
+    juce::PopupMenu editMenu;
+    juce::PopupMenu copyMenu;
+    for (const auto& [settingsOnly, text] : { std::pair { true, "Settings" }, std::pair { false, "Sample and Settings" } })
+        copyMenu.addItem (text, hasSample, false, [editor, zoneIndex, settingsOnly = settingsOnly]
+        {
+            if (editor == nullptr || editor->editManager == nullptr)
+                return;
+            editor->getZoneList ().copyZone (zoneIndex, settingsOnly, editor->copyBufferZoneProperties);
+            if (editor->copyBufferHasData != nullptr)
+                *editor->copyBufferHasData = true;
+        });
+    editMenu.addSubMenu ("Copy", copyMenu, hasSample);
+
+    const auto canPaste = copyBufferHasData != nullptr && *copyBufferHasData
+                          && (hasSample || copyBufferZoneProperties.getSample ().isNotEmpty ());
+    editMenu.addItem ("Paste", canPaste, false, action ([editor, zoneIndex] (ZoneList& list)
+    {
+        list.pasteZone (zoneIndex, editor->copyBufferZoneProperties);
+    }));
+    editMenu.addItem ("Insert", zones.canInsertZone (zoneIndex), false,
+                      action ([zoneIndex] (ZoneList& list) { list.insertZone (zoneIndex); }));
+
+    juce::PopupMenu deleteMenu;
+    deleteMenu.addItem ("Zone " + zoneNumber, hasSample, false, action ([zoneIndex] (ZoneList& list) { list.deleteZone (zoneIndex); }));
+    deleteMenu.addItem ("All", numUsed > 0, false, action ([] (ZoneList& list) { list.clearAllZones (); }));
+    editMenu.addSubMenu ("Delete", deleteMenu, hasSample);
+    menu.addSubMenu ("Edit", editMenu, true);
+
+    // each slice must be long enough for the shortest loop
+    juce::PopupMenu explodeMenu;
+    for (auto count = 2; count <= numZones - zoneIndex; ++count)
+        explodeMenu.addItem (juce::String (count) + " zones", zones.canExplodeZone (zoneIndex, count), false,
+                             action ([zoneIndex, count] (ZoneList& list) { list.explodeZone (zoneIndex, count); }));
+    menu.addSubMenu ("Explode", explodeMenu, zoneIndex < numZones - 1 && zones.canExplodeZone (zoneIndex, 2));
+
+    juce::PopupMenu flipMenu;
+    for (auto count = 2; count <= numUsed - zoneIndex; ++count)
+        flipMenu.addItem (juce::String (count) + " zones", true, false,
+                          action ([zoneIndex, count] (ZoneList& list) { list.flipZones (zoneIndex, count); }));
+    menu.addSubMenu ("Flip", flipMenu, zoneIndex < numZones - 1);
+    return menu;
+}
+
+void ChannelEditor::showZoneToolsMenu (int zoneIndex)
+{
+    auto menu = createZoneToolsMenu (zoneIndex);
+    if (menu.getNumItems () > 0)
+        SectionHeaderMenu::showAsync (std::move (menu), juce::PopupMenu::Options ().withMousePosition ());
 }

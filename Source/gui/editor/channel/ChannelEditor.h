@@ -2,6 +2,7 @@
 
 #include "app/AppProperties.h"
 #include "assimil8or/preset/ChannelProperties.h"
+#include "assimil8or/preset/ZoneList.h"
 #include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleManagerProperties.h"
@@ -93,6 +94,12 @@ public:
     juce::PopupMenu createChannelCloneToMenu (CloneAction cloneAction, ChannelPredicate targetPredicate,
                                               ChannelPredicate toAllPredicate);
 
+    // The menu of a zone editor's TOOLS button: "Balance" (the used zones' minimum voltages laid
+    // out as "5V", "10V", "Kbd" or "Maj"), "Edit" ("Copy", "Paste", "Insert", "Delete"),
+    // "Explode" (the zone's sample sliced over 2 or more zones) and "Flip" (a run of zones put
+    // in reverse order). Every action brings the zone tabs up to date. Empty while unbound.
+    juce::PopupMenu createZoneToolsMenu (int zoneIndex);
+
     // Locks the panel (and its zone editors) while the channel mode is "Stereo/Right".
     void updateWidgetsForChannelMode ();
     // Stops the audition player.
@@ -154,9 +161,17 @@ private:
 
     // zone tabs
     void zoneTabChanged ();
+    // Enables the tabs of the used zones and of the first free zone after them, and moves the
+    // selection off a disabled tab.
     void ensureProperZoneIsSelected ();
+    // "n" for an unused zone, "n", a carriage return and the signed minimum voltage for a used one.
     void updateAllZoneTabNames ();
     void showZoneToolsMenu (int zoneIndex);
+
+    // The channel's zones as a list; needs the edit manager, so the panel must be bound.
+    ZoneList getZoneList ();
+    // Runs a zone list operation on the channel's zones and brings the tabs up to date.
+    void changeZones (const std::function<void (ZoneList& zones)>& operation);
 
     AppProperties appProperties;
     ChannelProperties channelProperties;
