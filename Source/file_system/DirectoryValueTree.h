@@ -99,7 +99,7 @@ private:
     {
         juce::ValueTree tree;
         int group { 0 };
-        juce::String key;
+        juce::String key;        // the lower-cased name
         bool descend { false };
         FileStat status;
     };
@@ -124,7 +124,7 @@ private:
     std::optional<std::vector<Entry>> listFolder (juce::ValueTree folder, const Pass& pass,
                                                   std::vector<EntrySignature>* signature);
     bool scanSubfolders (const std::vector<Entry>& entries, const Pass& pass, int depth);
-    Entry makeEntry (const juce::File& file, FileStat::Kind kind);
+    Entry makeEntry (const juce::File& file, const juce::String& name, FileStat::Kind kind);
     void readWavFormat (std::unique_ptr<juce::InputStream> stream, juce::ValueTree fileTree);
     void sendThrottledProgress (const Pass& pass, const juce::String& prefix, const juce::String& path);
     void sendProgress (juce::uint64 generation, juce::String progress);
