@@ -8,6 +8,7 @@
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "audio/AudioManager.h"
 #include "file_system/FileProperties.h"
@@ -322,40 +323,54 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
 {
     FolderTotals totals;
 
+    // each entry's file and name, worked out once
+    struct Item
+    {
+        juce::ValueTree tree;
+        juce::String path;
+        juce::File file;
+        juce::String name;
+    };
+    std::vector<Item> items;
+    items.reserve ((size_t) folderTree.getNumChildren ());
     FolderEntries entries;
     entries.reserve ((size_t) folderTree.getNumChildren ());
     for (const auto& child : folderTree)
-        entries.emplace (getDisplayName (child[FolderProperties::NamePropertyId].toString ()), child);
-    const ScannedFolder scannedFolder { &entries };
+    {
+        const auto path = child[FolderProperties::NamePropertyId].toString ();
+        auto file = toFile (path);
+        auto name = file != juce::File () ? file.getFileName () : getDisplayName (path);
+        entries.emplace (name, child);
+        items.push_back ({ child, path, std::move (file), std::move (name) });
+    }
+    const ScannedFolder scannedFolder { &entries, {} };
 
-    forEachChild (folderTree, [&] (juce::ValueTree child)
+    for (const auto& item : items)
     {
         if (shouldAbort ())
-            return false;
+            break;
 
-        const auto path = child[FolderProperties::NamePropertyId].toString ();
         if (onBeforeItem != nullptr)
-            onBeforeItem (path);
-        updateProgress (pass, getDisplayName (path));
+            onBeforeItem (item.path);
+        updateProgress (pass, item.name);
 
         Result result;
         // the scan tells folders (and links to folders) from files
-        if (child.hasType (FolderProperties::FolderTypeId))
+        if (item.tree.hasType (FolderProperties::FolderTypeId))
         {
-            result.update (Result::ResultTypeInfo, "Folder: " + getDisplayName (path));
-            validateFolderName (path, result.getValueTree ());
+            result.update (Result::ResultTypeInfo, "Folder: " + item.name);
+            validateFolderName (item.path, result.getValueTree ());
             addResult (pass, result.getValueTree ());
-            validateFolder (pass, child);
+            validateFolder (pass, item.tree);
         }
         else
         {
-            result.update (Result::ResultTypeInfo, "File: " + getDisplayName (path));
-            result.getValueTree ().setProperty (Result::FullFileNamePropertyId, path, nullptr);
-            totals.add (validateFile (path, result.getValueTree (), pass.audioFiles, scannedFolder));
+            result.update (Result::ResultTypeInfo, "File: " + item.name);
+            result.getValueTree ().setProperty (Result::FullFileNamePropertyId, item.path, nullptr);
+            totals.add (validateFile (item.file, item.name, item.tree, result.getValueTree (), pass.audioFiles, scannedFolder));
             addResult (pass, result.getValueTree ());
         }
-        return true;
-    });
+    }
 
     addFolderTotals (pass, getDisplayName (folderTree[FolderProperties::NamePropertyId].toString ()), totals);
 }
@@ -486,45 +501,51 @@ void Assimil8orValidator::validateFolderName (const juce::String& path, juce::Va
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
 {
     AudioFileCache cache;
-    return validateFile (path, resultTree, cache, {});
+    return validateFile (toFile (path), getDisplayName (path), {}, resultTree, cache, {});
 }
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree,
+Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::File& file, const juce::String& name,
+                                                                    const juce::ValueTree& scannedFile, juce::ValueTree resultTree,
                                                                     AudioFileCache& cache, const ScannedFolder& folder) const
 {
     Result result (resultTree);
-    const auto file = toFile (path);
-    const auto name = getDisplayName (path);
+
+    // The scan classified the file by the same name rules: a preset, WAV or other file is no
+    // system file, and a WAV or other file no preset.
+    const auto scannedType = scannedFile.hasType (FileProperties::FileTypeId) && scannedFile.hasProperty (FileProperties::TypePropertyId)
+                                 ? (int) scannedFile[FileProperties::TypePropertyId]
+                                 : CardFileType::system;
+    const auto maybeSystemFile = scannedType <= CardFileType::system;
+    const auto maybePresetFile = scannedType <= CardFileType::preset;
 
     if (name.startsWithChar ('.'))
         result.update (Result::ResultTypeWarning, "(ignored)");
-    else if (isFolderPrefsFile (file))
+    else if (maybeSystemFile && isFolderPrefsFile (file))
         result.update (Result::ResultTypeInfo, "System, Folder Preferences");
-    else if (isLastFolderFile (file))
+    else if (maybeSystemFile && isLastFolderFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Folder");
-    else if (isLastPresetFile (file))
+    else if (maybeSystemFile && isLastPresetFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Preset");
-    else if (isMidiSetupFile (file))
+    else if (maybeSystemFile && isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
-    else if (isPresetFile (file))
+    else if (maybePresetFile && isPresetFile (file))
         return validatePresetFile (file, resultTree, cache, folder);
     else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
     {
         FileSummary summary;
-        validateAudioFile (file, resultTree, summary, cache, folder);
+        validateAudioFile (file, name, resultTree, summary, cache, folder);
         return summary;
     }
     return {};
 }
 
-void Assimil8orValidator::validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary,
-                                             AudioFileCache& cache, const ScannedFolder& folder) const
+void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, juce::ValueTree resultTree,
+                                             FileSummary& summary, AudioFileCache& cache, const ScannedFolder& folder) const
 {
     Result result (resultTree);
     const auto path = file.getFullPathName ();
-    const auto name = file.getFileName ();
 
     if (name.length () > maxAudioFileNameLength)
     {
@@ -586,7 +607,7 @@ juce::String Assimil8orValidator::getWavDescription (const AudioFileInfo& info)
               + formatShortNumber (usableRate ? info.sampleRate / 1000.0 : 0.0) + "k, "
               + getChannelsText (info.numChannels) + "}, ";
     if (usableRate)
-        text += juce::String ((double) info.lengthInSamples / info.sampleRate, 2) + " seconds, ";
+        text += formatDouble ((double) info.lengthInSamples / info.sampleRate, 2, false) + " seconds, ";
     return text + "RAM: " + getMemorySizeString (info.getDeviceMemory ());
 }
 
@@ -696,10 +717,18 @@ void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, co
         result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
         return;
     }
-    if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
+    if (const auto known = folder.resolvedSamples.find (sampleName); known != folder.resolvedSamples.end ())
+    {
+        sampleFile = known->second;
+    }
+    else if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
     {
         result.update (Result::ResultTypeError, getUnusableSampleNameText (sampleName, resolved.getErrorMessage ()));
         return;
+    }
+    else
+    {
+        folder.resolvedSamples.emplace (sampleName, sampleFile);
     }
 
     // a name the scan listed exists; the file system is asked about the others

@@ -109,6 +109,9 @@ private:
     struct ScannedFolder
     {
         const FolderEntries* entries { nullptr };
+        // the sample names of its presets that name a file of the folder, with that file: the
+        // presets of a folder share their samples
+        mutable std::unordered_map<juce::String, juce::File> resolvedSamples;
 
         juce::ValueTree find (const juce::String& name) const;
     };
@@ -145,10 +148,11 @@ private:
     void validateFolder (Pass& pass, juce::ValueTree folderTree);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
+    FileSummary validateFile (const juce::File& file, const juce::String& name, const juce::ValueTree& scannedFile, juce::ValueTree resultTree,
+                              AudioFileCache& cache, const ScannedFolder& folder) const;
     FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache,
-                            const ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, const juce::String& name, juce::ValueTree resultTree, FileSummary& summary,
+                            AudioFileCache& cache, const ScannedFolder& folder) const;
     void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
     std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
