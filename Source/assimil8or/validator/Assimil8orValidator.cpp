@@ -621,17 +621,19 @@ juce::uint64 Assimil8orValidator::AudioFileInfo::getDeviceMemory () const noexce
 std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache,
                                                                                          juce::ValueTree scannedFile) const
 {
+    // what the scan read needs no cache: a file of the scan is always met with its scanned entry
+    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
+        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
+        return AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
+                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
+                               scanned.getDataType () == FileProperties::floatingPointDataType };
+
     const auto path = file.getFullPathName ();
     if (const auto known = cache.find (path); known != cache.end ())
         return known->second;
 
     std::optional<AudioFileInfo> info;
-    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
-        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
-        info = AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
-                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
-                               scanned.getDataType () == FileProperties::floatingPointDataType };
-    else if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
+    if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
         info = AudioFileInfo { reader->getFormatName (), reader->sampleRate, reader->bitsPerSample, reader->numChannels,
                                reader->lengthInSamples, reader->usesFloatingPointData };
     cache[path] = info;
