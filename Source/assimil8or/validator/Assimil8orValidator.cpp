@@ -667,11 +667,13 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     }
 
     // read through the preset reader's own size-limited read, which opens regular files only
-    juce::StringArray lines;
-    if (const auto read = PresetFile::readLines (file, lines); read.failed ())
+    juce::String text;
+    if (const auto read = PresetFile::readText (file, text); read.failed ())
         result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
+    // only the parse errors and the samples the file names are looked at: the default preset
+    // names no samples
     PresetFile presetFile;
-    presetFile.parse (lines);
+    presetFile.parseTextWithoutDefaults (text);
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
     {
