@@ -485,30 +485,26 @@ DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file,
         if (kind != FileStat::Kind::regular || stream == nullptr)
             entry.status = FileStat::of (file, false);
 
-        entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
         if (type == CardFileType::audio)
-            readWavFormat (std::move (stream), entry.tree);
+            entry.tree = FileProperties::createWithAudioFormat (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs (),
+                                                                readWavFormat (std::move (stream)));
+        else
+            entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
     }
     entry.group = getSortGroup (entry.tree);
     return entry;
 }
 
-void DirectoryValueTree::readWavFormat (std::unique_ptr<juce::InputStream> stream, juce::ValueTree fileTree)
+std::optional<FileProperties::AudioFormat> DirectoryValueTree::readWavFormat (std::unique_ptr<juce::InputStream> stream)
 {
-    FileProperties properties (fileTree, WrapMode::existingOnly);
-
     std::unique_ptr<juce::AudioFormatReader> reader;
     if (stream != nullptr)
         reader.reset (wavFormat.createReaderFor (new juce::BufferedInputStream (stream.release (), headerBufferSize, true), true));
-
     if (reader == nullptr)
-    {
-        properties.setError (FileProperties::invalidFormatError);
-        return;
-    }
+        return std::nullopt;
 
-    properties.setAudioFormat (reader->usesFloatingPointData, (int) reader->bitsPerSample, (int) reader->numChannels,
-                               (int) reader->sampleRate, reader->lengthInSamples);
+    return FileProperties::AudioFormat { reader->usesFloatingPointData, (int) reader->bitsPerSample, (int) reader->numChannels,
+                                         (int) reader->sampleRate, reader->lengthInSamples };
 }
 
 // ---------------------------------------------------------------------------------------------
