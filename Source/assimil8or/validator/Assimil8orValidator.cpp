@@ -337,8 +337,10 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
     entries.reserve ((size_t) folderTree.getNumChildren ());
     for (const auto& child : folderTree)
     {
+        // the scan names its entries by their full paths as the framework's file class gives
+        // them: nothing to parse again
         const auto path = child[FolderProperties::NamePropertyId].toString ();
-        auto file = toFile (path);
+        auto file = juce::File::isAbsolutePath (path) ? juce::File::createFileWithoutCheckingPath (path) : juce::File ();
         auto name = file != juce::File () ? file.getFileName () : getDisplayName (path);
         entries.emplace (name, child);
         items.push_back ({ child, path, std::move (file), std::move (name) });
