@@ -269,7 +269,6 @@ bool Assimil8orValidator::doValidation ()
         pass = nextPass;
         nextPass = {};
     }
-    pass.results = juce::ValueTree (ValidatorProperties::ValidatorResultListTypeId);
 
     validateRootFolder (pass);
 
@@ -279,9 +278,9 @@ bool Assimil8orValidator::doValidation ()
     // a pass stopped part-way publishes nothing: the pass that replaces it does
     if (! shouldAbort ())
     {
-        debugLog (logSource, "validated " + juce::String (pass.results.getNumChildren ()) + " results in "
+        debugLog (logSource, "validated " + juce::String ((int) pass.results.size ()) + " results in "
                                  + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes () - startTime)) + " ms");
-        publishResults (pass.generation, pass.results);
+        publishResults (pass.generation, std::move (pass.results));
         const juce::ScopedLock sl (requestLock);
         completedGeneration = pass.generation;
     }
@@ -356,21 +355,21 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
             onBeforeItem (item.path);
         updateProgress (pass, item.name);
 
-        Result result;
+        ResultRecord result;
         // the scan tells folders (and links to folders) from files
         if (item.tree.hasType (FolderProperties::FolderTypeId))
         {
             result.update (Result::ResultTypeInfo, "Folder: " + item.name);
-            validateFolderName (item.path, result.getValueTree ());
-            addResult (pass, result.getValueTree ());
+            validateFolderName (item.path, item.name, result);
+            addResult (pass, std::move (result));
             validateFolder (pass, item.tree);
         }
         else
         {
             result.update (Result::ResultTypeInfo, "File: " + item.name);
-            result.getValueTree ().setProperty (Result::FullFileNamePropertyId, item.path, nullptr);
-            totals.add (validateFile (item.file, item.name, item.tree, result.getValueTree (), pass.audioFiles, scannedFolder));
-            addResult (pass, result.getValueTree ());
+            result.fullFileName = item.path;
+            totals.add (validateFile (item.file, item.name, item.tree, result, pass.audioFiles, scannedFolder));
+            addResult (pass, std::move (result));
         }
     }
 
@@ -421,17 +420,17 @@ void Assimil8orValidator::updateProgress (Pass& pass, const juce::String& name)
     publishProgress (pass.generation, "Validating: " + name);
 }
 
-void Assimil8orValidator::addResult (Pass& pass, juce::ValueTree resultTree)
+void Assimil8orValidator::addResult (Pass& pass, ResultRecord result)
 {
-    if (Result (resultTree).getType ().isNotEmpty ())
-        pass.results.appendChild (resultTree, nullptr);
+    if (result.type.isNotEmpty ())
+        pass.results.push_back (std::move (result));
 }
 
 void Assimil8orValidator::addResult (Pass& pass, const juce::String& type, const juce::String& text)
 {
-    Result result;
+    ResultRecord result;
     result.update (type, text);
-    addResult (pass, result.getValueTree ());
+    addResult (pass, std::move (result));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,8 +454,18 @@ void Assimil8orValidator::publishProgress (juce::uint64 generation, const juce::
     });
 }
 
-void Assimil8orValidator::publishResults (juce::uint64 generation, juce::ValueTree results)
+void Assimil8orValidator::publishResults (juce::uint64 generation, std::vector<ResultRecord> records)
 {
+    // the records become trees here, once, in a list nobody listens to yet
+    juce::ValueTree results (ValidatorProperties::ValidatorResultListTypeId);
+    for (const auto& record : records)
+    {
+        Result result;
+        result.write (record);
+        results.appendChild (result.getValueTree (), nullptr);
+    }
+    records.clear ();
+
     post ([generation, results] (Assimil8orValidator& validator) mutable
     {
         if (! validator.isNewest (generation))
@@ -481,8 +490,14 @@ void Assimil8orValidator::publishResults (juce::uint64 generation, juce::ValueTr
 
 void Assimil8orValidator::validateFolderName (const juce::String& path, juce::ValueTree resultTree) const
 {
-    Result result (resultTree);
-    const auto name = getDisplayName (path);
+    Result resultProperties (resultTree);
+    auto result = resultProperties.makeRecord ();
+    validateFolderName (path, getDisplayName (path), result);
+    resultProperties.write (result);
+}
+
+void Assimil8orValidator::validateFolderName (const juce::String& path, const juce::String& name, ResultRecord& result) const
+{
 
     if (name.startsWithChar ('.'))
     {
@@ -503,14 +518,17 @@ void Assimil8orValidator::validateFolderName (const juce::String& path, juce::Va
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
 {
     AudioFileCache cache;
-    return validateFile (toFile (path), getDisplayName (path), {}, resultTree, cache, {});
+    Result resultProperties (resultTree);
+    auto result = resultProperties.makeRecord ();
+    const auto summary = validateFile (toFile (path), getDisplayName (path), {}, result, cache, {});
+    resultProperties.write (result);
+    return summary;
 }
 
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::File& file, const juce::String& name,
-                                                                    const juce::ValueTree& scannedFile, juce::ValueTree resultTree,
+                                                                    const juce::ValueTree& scannedFile, ResultRecord& result,
                                                                     AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
 
     // The scan classified the file by the same name rules: a preset, WAV or other file is no
     // system file, and a WAV or other file no preset.
@@ -531,22 +549,21 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::
     else if (maybeSystemFile && isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
     else if (maybePresetFile && isPresetFile (file))
-        return validatePresetFile (file, resultTree, cache, folder);
+        return validatePresetFile (file, result, cache, folder);
     else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
     {
         FileSummary summary;
-        validateAudioFile (file, name, resultTree, summary, cache, folder);
+        validateAudioFile (file, name, result, summary, cache, folder);
         return summary;
     }
     return {};
 }
 
-void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, juce::ValueTree resultTree,
+void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result,
                                              FileSummary& summary, AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
     const auto path = file.getFullPathName ();
 
     if (name.length () > maxAudioFileNameLength)
@@ -645,10 +662,9 @@ std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioF
 // ---------------------------------------------------------------------------------------------
 // checks of preset files
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, juce::ValueTree resultTree,
+Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, ResultRecord& result,
                                                                           AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
 
@@ -695,7 +711,7 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
             if (shouldAbort ())
                 break;
             if (const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text; sampleName.isNotEmpty ())
-                validateZoneSample (presetFolder, sampleName, resultTree, samples, cache, folder);
+                validateZoneSample (presetFolder, sampleName, result, samples, cache, folder);
         }
     }
 
@@ -710,11 +726,10 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     return summary;
 }
 
-void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
                                               std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache,
                                               const ScannedFolder& folder) const
 {
-    Result result (resultTree);
 
     // a sample is a file of the preset's own folder: nothing outside it is ever opened
     juce::File sampleFile;

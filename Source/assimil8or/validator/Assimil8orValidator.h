@@ -2,6 +2,7 @@
 
 #include "ValidatorProperties.h"
 #include "ValidatorResultListProperties.h"
+#include "ValidatorResultProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "utility/LambdaThread.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class AudioManager;
 
@@ -83,6 +85,9 @@ public:
     std::function<juce::uint32 ()> millisecondCounter { [] { return juce::Time::getMillisecondCounter (); } };
 
 private:
+    // A pass makes its results as plain records; they become trees once, when published.
+    using ResultRecord = ValidatorResultProperties::Record;
+
     // What a reader reports of an audio file.
     struct AudioFileInfo
     {
@@ -121,7 +126,7 @@ private:
     {
         juce::uint64 generation { 0 };
         juce::ValueTree rootFolder;
-        juce::ValueTree results;
+        std::vector<ResultRecord> results;
         juce::uint32 lastProgressTime { 0 };
         AudioFileCache audioFiles;
     };
@@ -148,23 +153,24 @@ private:
     void validateFolder (Pass& pass, juce::ValueTree folderTree);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::File& file, const juce::String& name, const juce::ValueTree& scannedFile, juce::ValueTree resultTree,
+    FileSummary validateFile (const juce::File& file, const juce::String& name, const juce::ValueTree& scannedFile, ResultRecord& result,
                               AudioFileCache& cache, const ScannedFolder& folder) const;
-    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateAudioFile (const juce::File& file, const juce::String& name, juce::ValueTree resultTree, FileSummary& summary,
+    FileSummary validatePresetFile (const juce::File& file, ResultRecord& result, AudioFileCache& cache, const ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result, FileSummary& summary,
                             AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
     std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
     static juce::String getWavDescription (const AudioFileInfo& info);
     bool shouldAbort () const;
-    static void addResult (Pass& pass, juce::ValueTree resultTree);
+    void validateFolderName (const juce::String& path, const juce::String& name, ResultRecord& result) const;
+    static void addResult (Pass& pass, ResultRecord result);
     static void addResult (Pass& pass, const juce::String& type, const juce::String& text);
 
     // message thread
     void cancelRunningPass ();
     void publishProgress (juce::uint64 generation, const juce::String& text);
-    void publishResults (juce::uint64 generation, juce::ValueTree results);
+    void publishResults (juce::uint64 generation, std::vector<ResultRecord> results);
     bool isNewest (juce::uint64 generation) const noexcept { return generation == latestGeneration.load (); }
     juce::ValueTree makeSnapshot () const;
     void post (std::function<void (Assimil8orValidator&)> call);
