@@ -139,6 +139,12 @@ protected:
 
 TEST_F (VeltraneApplicationOnALargeCard, QuitDuringTheScan)
 {
+    // The first scan may be over before start-up has returned, so the scan quit during is one
+    // asked for once start-up has settled: its first progress text comes at once, the end of
+    // the 10,000 files' scan well after.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getStatus () == DirectoryDataProperties::ScanStatus::done; }, 120000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isEmpty (); }, 30000));
+    directoryData.triggerStartScan ();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return directoryData.getProgress ().isNotEmpty (); }, 30000));
     EXPECT_NE (directoryData.getStatus (), DirectoryDataProperties::ScanStatus::done);
 
