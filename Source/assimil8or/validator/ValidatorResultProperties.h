@@ -9,8 +9,8 @@
 
 // One finding of a validation pass: a "VaildatorResult" tree with its severity ("type"), its
 // message ("text", several messages joined by ", ") and, as children, the fixes offered for it.
-// The validator builds each result in a tree of its own and appends it to the list once it is
-// complete.
+// A validation pass builds each result as a plain Record and makes the records into trees once,
+// when it publishes them.
 class ValidatorResultProperties : public ValueTreeWrapper<ValidatorResultProperties>
 {
 public:
