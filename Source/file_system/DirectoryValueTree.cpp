@@ -5,6 +5,7 @@
 #include "assimil8or/preset/CardFileNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -406,6 +407,11 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
     const auto folderPath = folder.getProperty (FolderProperties::NamePropertyId).toString ();
     const juce::File folderFile (juce::File::isAbsolutePath (folderPath) ? folderPath : juce::String ());
 
+    // a listed name is one plain file name: the entry's path is the folder's path and the name
+    auto entryPathPrefix = folderFile.getFullPathName ();
+    if (! entryPathPrefix.endsWithChar (juce::File::getSeparatorChar ()))
+        entryPathPrefix += juce::File::getSeparatorString ();
+
     std::vector<Entry> entries;
     auto stopped = false;
     FileStat::forEachEntry (folderFile, [&] (const juce::String& name, FileStat::Kind kind)
@@ -416,12 +422,12 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
             return false;
         }
 
-        const auto file = folderFile.getChildFile (name);
+        const auto file = juce::File::createFileWithoutCheckingPath (entryPathPrefix + name);
         if (onEntryListed != nullptr)
             onEntryListed (false, file);
         sendThrottledProgress (pass, readingText, name);
 
-        entries.push_back (makeEntry (file, kind));
+        entries.push_back (makeEntry (file, name, kind));
         if (signature != nullptr && ! isOwnFile (pass, name))
             signature->push_back ({ name, entries.back ().status });
         return true;
@@ -430,12 +436,13 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
         return std::nullopt;
 
     // folders, system files, presets, WAV files, other files; each group by lower-cased path,
-    // equal keys in listing order
+    // equal keys in listing order. The entries share their folder's path, so their lower-cased
+    // names order them alike; the bytes of UTF-8 texts compare in the order of their characters.
     std::stable_sort (entries.begin (), entries.end (), [] (const Entry& a, const Entry& b)
     {
         if (a.group != b.group)
             return a.group < b.group;
-        return a.key.compare (b.key) < 0;
+        return std::strcmp (a.key.toRawUTF8 (), b.key.toRawUTF8 ()) < 0;
     });
 
     for (const auto& entry : entries)
@@ -449,11 +456,11 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
     return entries;
 }
 
-DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file, FileStat::Kind kind)
+DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file, const juce::String& name, FileStat::Kind kind)
 {
     const auto path = file.getFullPathName ();
     Entry entry;
-    entry.key = path.toLowerCase ();
+    entry.key = name.toLowerCase ();
 
     // A link is listed by what it points to but never descended into, so a link loop cannot
     // make the walk go round without end.
@@ -468,7 +475,7 @@ DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file,
     }
     else
     {
-        const auto type = getFileType (file);
+        const auto type = getFileTypeOfLowerCaseName (entry.key);
 
         // Only what may be a regular file is opened: never a FIFO or a device. The opened file's
         // own status serves for a regular entry; a link keeps the status of the link itself.
@@ -478,30 +485,26 @@ DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file,
         if (kind != FileStat::Kind::regular || stream == nullptr)
             entry.status = FileStat::of (file, false);
 
-        entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
         if (type == CardFileType::audio)
-            readWavFormat (std::move (stream), entry.tree);
+            entry.tree = FileProperties::createWithAudioFormat (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs (),
+                                                                readWavFormat (std::move (stream)));
+        else
+            entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
     }
     entry.group = getSortGroup (entry.tree);
     return entry;
 }
 
-void DirectoryValueTree::readWavFormat (std::unique_ptr<juce::InputStream> stream, juce::ValueTree fileTree)
+std::optional<FileProperties::AudioFormat> DirectoryValueTree::readWavFormat (std::unique_ptr<juce::InputStream> stream)
 {
-    FileProperties properties (fileTree, WrapMode::existingOnly);
-
     std::unique_ptr<juce::AudioFormatReader> reader;
     if (stream != nullptr)
         reader.reset (wavFormat.createReaderFor (new juce::BufferedInputStream (stream.release (), headerBufferSize, true), true));
-
     if (reader == nullptr)
-    {
-        properties.setError (FileProperties::invalidFormatError);
-        return;
-    }
+        return std::nullopt;
 
-    properties.setAudioFormat (reader->usesFloatingPointData, (int) reader->bitsPerSample, (int) reader->numChannels,
-                               (int) reader->sampleRate, reader->lengthInSamples);
+    return FileProperties::AudioFormat { reader->usesFloatingPointData, (int) reader->bitsPerSample, (int) reader->numChannels,
+                                         (int) reader->sampleRate, reader->lengthInSamples };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DirectoryDataProperties.h"
+#include "FileProperties.h"
 #include "FileStat.h"
 #include "utility/LambdaThread.h"
 
@@ -99,7 +100,7 @@ private:
     {
         juce::ValueTree tree;
         int group { 0 };
-        juce::String key;
+        juce::String key;        // the lower-cased name
         bool descend { false };
         FileStat status;
     };
@@ -124,8 +125,8 @@ private:
     std::optional<std::vector<Entry>> listFolder (juce::ValueTree folder, const Pass& pass,
                                                   std::vector<EntrySignature>* signature);
     bool scanSubfolders (const std::vector<Entry>& entries, const Pass& pass, int depth);
-    Entry makeEntry (const juce::File& file, FileStat::Kind kind);
-    void readWavFormat (std::unique_ptr<juce::InputStream> stream, juce::ValueTree fileTree);
+    Entry makeEntry (const juce::File& file, const juce::String& name, FileStat::Kind kind);
+    std::optional<FileProperties::AudioFormat> readWavFormat (std::unique_ptr<juce::InputStream> stream);
     void sendThrottledProgress (const Pass& pass, const juce::String& prefix, const juce::String& path);
     void sendProgress (juce::uint64 generation, juce::String progress);
     void sendStatus (juce::uint64 generation, DirectoryDataProperties::ScanStatus status);

@@ -7,12 +7,31 @@ FileProperties::FileProperties (juce::ValueTree tree, WrapMode wrapMode)
 
 juce::ValueTree FileProperties::create (juce::String name, int type, juce::int64 createTime, juce::int64 modificationTime)
 {
-    juce::ValueTree file (FileTypeId);
-    file.setProperty (NamePropertyId, name, nullptr);
-    file.setProperty (TypePropertyId, type, nullptr);
-    file.setProperty (CreateTimePropertyId, createTime, nullptr);
-    file.setProperty (ModificationTimePropertyId, modificationTime, nullptr);
-    return file;
+    return juce::ValueTree (FileTypeId, { { NamePropertyId, name },
+                                          { TypePropertyId, type },
+                                          { CreateTimePropertyId, createTime },
+                                          { ModificationTimePropertyId, modificationTime } });
+}
+
+juce::ValueTree FileProperties::createWithAudioFormat (juce::String name, int type, juce::int64 createTime, juce::int64 modificationTime,
+                                                       const std::optional<AudioFormat>& format)
+{
+    if (! format.has_value ())
+        return juce::ValueTree (FileTypeId, { { NamePropertyId, name },
+                                              { TypePropertyId, type },
+                                              { CreateTimePropertyId, createTime },
+                                              { ModificationTimePropertyId, modificationTime },
+                                              { ErrorPropertyId, invalidFormatError } });
+
+    return juce::ValueTree (FileTypeId, { { NamePropertyId, name },
+                                          { TypePropertyId, type },
+                                          { CreateTimePropertyId, createTime },
+                                          { ModificationTimePropertyId, modificationTime },
+                                          { DataTypePropertyId, format->floatingPoint ? floatingPointDataType : integerDataType },
+                                          { BitDepthPropertyId, format->bitDepth },
+                                          { NumChannelsPropertyId, format->numChannels },
+                                          { SampleRatePropertyId, format->sampleRate },
+                                          { LengthSamplesPropertyId, format->lengthSamples } });
 }
 
 bool FileProperties::isFileTree (const juce::ValueTree& tree)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "utility/ValueTreeWrapper.h"
 
 // One file of the scanned card: a "File" tree with its full path, its card file kind, its times
@@ -13,6 +15,20 @@ public:
     // A new "File" tree, properties written in this order: name, type, createTime,
     // modificationTime (milliseconds since 1970).
     static juce::ValueTree create (juce::String name, int type, juce::int64 createTime, juce::int64 modificationTime);
+
+    // The audio format of a WAV file as its reader reports it.
+    struct AudioFormat
+    {
+        bool floatingPoint { false };
+        int bitDepth { 0 }, numChannels { 0 }, sampleRate { 0 };
+        juce::int64 lengthSamples { 0 };
+    };
+
+    // The same tree with, after those four, the five audio properties as setAudioFormat writes
+    // them, or (without a format) "error" = "invalid format" as setError writes it: made at once,
+    // with no change messages for a tree nobody listens to yet.
+    static juce::ValueTree createWithAudioFormat (juce::String name, int type, juce::int64 createTime, juce::int64 modificationTime,
+                                                  const std::optional<AudioFormat>& format);
     static bool isFileTree (const juce::ValueTree& tree);
 
     juce::String getName () const;

@@ -17,20 +17,40 @@ namespace
     constexpr int presetNameLength = 7;     // "prst" + three digits
     constexpr int midiSetupNameLength = 5;  // "midi" + one digit
 
-    // ".yml", a name of exactly 'nameLength' characters: the prefix, then only 'digits'.
-    bool isNumberedFile (const juce::File& file, const juce::String& prefix, int nameLength, const juce::String& digits)
+    // ".yml", a lower-cased name of exactly 'nameLength' characters before the extension: the
+    // prefix, then only 'digits'.
+    bool isNumberedName (const juce::String& lowerCaseName, const juce::String& prefix, int nameLength, const juce::String& digits)
     {
-        if (file.getFileExtension ().toLowerCase () != ymlExtension)
+        if (! lowerCaseName.endsWith (ymlExtension))
             return false;
-        const auto name = file.getFileNameWithoutExtension ();
-        return name.length () == nameLength
-            && name.toLowerCase ().startsWith (prefix)
-            && name.substring (prefix.length ()).containsOnly (digits);
+        // the name without its extension, as getFileNameWithoutExtension gives it: a name that
+        // is only ".yml" keeps its dot
+        const auto dot = lowerCaseName.lastIndexOfChar ('.');
+        const auto stem = dot > 0 ? lowerCaseName.substring (0, dot) : lowerCaseName;
+        return stem.length () == nameLength
+            && stem.startsWith (prefix)
+            && stem.substring (prefix.length ()).containsOnly (digits);
     }
 
-    bool isNamed (const juce::File& file, const juce::String& lowerCaseName)
+    bool isPresetName (const juce::String& lowerCaseName)
     {
-        return file.getFileName ().toLowerCase () == lowerCaseName;
+        return isNumberedName (lowerCaseName, presetFilePrefix, presetNameLength, presetNumberDigits);
+    }
+
+    bool isMidiSetupName (const juce::String& lowerCaseName)
+    {
+        return isNumberedName (lowerCaseName, midiSetupFilePrefix, midiSetupNameLength, midiSetupNumberDigits);
+    }
+
+    bool isSystemName (const juce::String& lowerCaseName)
+    {
+        return lowerCaseName == folderPrefsFileName || lowerCaseName == lastFolderFileName
+            || lowerCaseName == lastPresetFileName || isMidiSetupName (lowerCaseName);
+    }
+
+    juce::String getLowerCaseName (const juce::File& file)
+    {
+        return file.getFileName ().toLowerCase ();
     }
 }
 
@@ -42,7 +62,7 @@ juce::String getPresetFileName (int presetNumber)
 
 bool isPresetFile (const juce::File& file)
 {
-    return isNumberedFile (file, presetFilePrefix, presetNameLength, presetNumberDigits);
+    return isPresetName (getLowerCaseName (file));
 }
 
 int getPresetNumberFromName (const juce::File& file)
@@ -54,36 +74,41 @@ int getPresetNumberFromName (const juce::File& file)
 
 bool isMidiSetupFile (const juce::File& file)
 {
-    return isNumberedFile (file, midiSetupFilePrefix, midiSetupNameLength, midiSetupNumberDigits);
+    return isMidiSetupName (getLowerCaseName (file));
 }
 
 bool isFolderPrefsFile (const juce::File& file)
 {
-    return isNamed (file, folderPrefsFileName);
+    return getLowerCaseName (file) == folderPrefsFileName;
 }
 
 bool isLastFolderFile (const juce::File& file)
 {
-    return isNamed (file, lastFolderFileName);
+    return getLowerCaseName (file) == lastFolderFileName;
 }
 
 bool isLastPresetFile (const juce::File& file)
 {
-    return isNamed (file, lastPresetFileName);
+    return getLowerCaseName (file) == lastPresetFileName;
 }
 
 bool isSystemFile (const juce::File& file)
 {
-    return isFolderPrefsFile (file) || isLastFolderFile (file) || isLastPresetFile (file) || isMidiSetupFile (file);
+    return isSystemName (getLowerCaseName (file));
 }
 
 int getFileType (const juce::File& file)
 {
-    if (isSystemFile (file))
+    return getFileTypeOfLowerCaseName (getLowerCaseName (file));
+}
+
+int getFileTypeOfLowerCaseName (const juce::String& lowerCaseName)
+{
+    if (isSystemName (lowerCaseName))
         return CardFileType::system;
-    if (isPresetFile (file))
+    if (isPresetName (lowerCaseName))
         return CardFileType::preset;
-    if (file.getFileExtension ().toLowerCase () == audioFileExtension)
+    if (lowerCaseName.endsWith (audioFileExtension))
         return CardFileType::audio;
     return CardFileType::other;
 }

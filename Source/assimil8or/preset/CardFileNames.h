@@ -40,3 +40,7 @@ bool isSystemFile (const juce::File& file);
 
 // One of the CardFileType values.
 int getFileType (const juce::File& file);
+
+// The same for a file name already lower-cased with juce::String::toLowerCase (a folder listing
+// that keeps the lower-cased names anyway saves working them out again).
+int getFileTypeOfLowerCaseName (const juce::String& lowerCaseName);

@@ -424,8 +424,10 @@ void PresetFile::startParse ()
     // reading only the name, nothing but the name needs its default
     if (namesOnly)
         data.preset[PresetData::nameKeyIndex] = PresetData::getDefaults ().preset[PresetData::nameKeyIndex];
-    else
+    else if (! withoutDefaults)
         data = PresetData::getDefaults ();
+    else if (parsed)
+        data = PresetData ();   // nothing of an earlier read stays marked as assigned
     parsed = true;
     treeIsCurrent = false;
     parseErrors.removeAllChildren (nullptr);
@@ -808,6 +810,13 @@ bool PresetFile::write (juce::File presetFile)
 juce::Result PresetFile::readText (const juce::File& presetFile, juce::String& text)
 {
     return TextFile::readText (presetFile, maximumFileSize, "preset", text);
+}
+
+void PresetFile::parseTextWithoutDefaults (const juce::String& text)
+{
+    withoutDefaults = true;
+    parseText (text);
+    withoutDefaults = false;
 }
 
 juce::String PresetFile::readName (const juce::File& presetFile)

@@ -82,6 +82,12 @@ public:
     // The same for a whole text, split at LF, CR or CR LF as readLines splits it.
     void parseText (const juce::String& text);
 
+    // Reads a whole text as parseText does, for a check that needs only what the file says and
+    // the parse errors: the values the text does not assign keep no default (they are zero and
+    // empty, and not marked assigned) instead of taking the "default" preset's. The parse
+    // errors and the preset tree are the same as parseText's.
+    void parseTextWithoutDefaults (const juce::String& text);
+
     // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList". The tree is
     // made when it is first asked for; parsing again updates it in place.
     juce::ValueTree getPresetVT () const;
@@ -140,6 +146,7 @@ private:
     int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
     int previousLevel { 0 };
     bool namesOnly { false };   // reading only what decides the preset's name
+    bool withoutDefaults { false };   // values not read keep no default (parseTextWithoutDefaults)
 
     static constexpr size_t maximumCvInputTexts = 64;
     std::unordered_map<std::string_view, juce::String> cvInputTexts;

@@ -8,6 +8,7 @@
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "audio/AudioManager.h"
 #include "file_system/FileProperties.h"
@@ -268,7 +269,6 @@ bool Assimil8orValidator::doValidation ()
         pass = nextPass;
         nextPass = {};
     }
-    pass.results = juce::ValueTree (ValidatorProperties::ValidatorResultListTypeId);
 
     validateRootFolder (pass);
 
@@ -278,9 +278,9 @@ bool Assimil8orValidator::doValidation ()
     // a pass stopped part-way publishes nothing: the pass that replaces it does
     if (! shouldAbort ())
     {
-        debugLog (logSource, "validated " + juce::String (pass.results.getNumChildren ()) + " results in "
+        debugLog (logSource, "validated " + juce::String ((int) pass.results.size ()) + " results in "
                                  + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes () - startTime)) + " ms");
-        publishResults (pass.generation, pass.results);
+        publishResults (pass.generation, std::move (pass.results));
         const juce::ScopedLock sl (requestLock);
         completedGeneration = pass.generation;
     }
@@ -322,40 +322,56 @@ void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree
 {
     FolderTotals totals;
 
+    // each entry's file and name, worked out once
+    struct Item
+    {
+        juce::ValueTree tree;
+        juce::String path;
+        juce::File file;
+        juce::String name;
+    };
+    std::vector<Item> items;
+    items.reserve ((size_t) folderTree.getNumChildren ());
     FolderEntries entries;
     entries.reserve ((size_t) folderTree.getNumChildren ());
     for (const auto& child : folderTree)
-        entries.emplace (getDisplayName (child[FolderProperties::NamePropertyId].toString ()), child);
-    const ScannedFolder scannedFolder { &entries };
+    {
+        // the scan names its entries by their full paths as the framework's file class gives
+        // them: nothing to parse again
+        const auto path = child[FolderProperties::NamePropertyId].toString ();
+        auto file = juce::File::isAbsolutePath (path) ? juce::File::createFileWithoutCheckingPath (path) : juce::File ();
+        auto name = file != juce::File () ? file.getFileName () : getDisplayName (path);
+        entries.emplace (name, child);
+        items.push_back ({ child, path, std::move (file), std::move (name) });
+    }
+    const ScannedFolder scannedFolder { &entries, {} };
 
-    forEachChild (folderTree, [&] (juce::ValueTree child)
+    for (const auto& item : items)
     {
         if (shouldAbort ())
-            return false;
+            break;
 
-        const auto path = child[FolderProperties::NamePropertyId].toString ();
         if (onBeforeItem != nullptr)
-            onBeforeItem (path);
-        updateProgress (pass, getDisplayName (path));
+            onBeforeItem (item.path);
+        updateProgress (pass, item.name);
 
-        Result result;
+        ResultRecord result;
         // the scan tells folders (and links to folders) from files
-        if (child.hasType (FolderProperties::FolderTypeId))
+        if (item.tree.hasType (FolderProperties::FolderTypeId))
         {
-            result.update (Result::ResultTypeInfo, "Folder: " + getDisplayName (path));
-            validateFolderName (path, result.getValueTree ());
-            addResult (pass, result.getValueTree ());
-            validateFolder (pass, child);
+            result.update (Result::ResultTypeInfo, "Folder: " + item.name);
+            validateFolderName (item.path, item.name, result);
+            addResult (pass, std::move (result));
+            validateFolder (pass, item.tree);
         }
         else
         {
-            result.update (Result::ResultTypeInfo, "File: " + getDisplayName (path));
-            result.getValueTree ().setProperty (Result::FullFileNamePropertyId, path, nullptr);
-            totals.add (validateFile (path, result.getValueTree (), pass.audioFiles, scannedFolder));
-            addResult (pass, result.getValueTree ());
+            result.update (Result::ResultTypeInfo, "File: " + item.name);
+            result.fullFileName = item.path;
+            totals.add (validateFile (item.file, item.name, item.tree, result, pass.audioFiles, scannedFolder));
+            addResult (pass, std::move (result));
         }
-        return true;
-    });
+    }
 
     addFolderTotals (pass, getDisplayName (folderTree[FolderProperties::NamePropertyId].toString ()), totals);
 }
@@ -404,17 +420,17 @@ void Assimil8orValidator::updateProgress (Pass& pass, const juce::String& name)
     publishProgress (pass.generation, "Validating: " + name);
 }
 
-void Assimil8orValidator::addResult (Pass& pass, juce::ValueTree resultTree)
+void Assimil8orValidator::addResult (Pass& pass, ResultRecord result)
 {
-    if (Result (resultTree).getType ().isNotEmpty ())
-        pass.results.appendChild (resultTree, nullptr);
+    if (result.type.isNotEmpty ())
+        pass.results.push_back (std::move (result));
 }
 
 void Assimil8orValidator::addResult (Pass& pass, const juce::String& type, const juce::String& text)
 {
-    Result result;
+    ResultRecord result;
     result.update (type, text);
-    addResult (pass, result.getValueTree ());
+    addResult (pass, std::move (result));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,8 +454,18 @@ void Assimil8orValidator::publishProgress (juce::uint64 generation, const juce::
     });
 }
 
-void Assimil8orValidator::publishResults (juce::uint64 generation, juce::ValueTree results)
+void Assimil8orValidator::publishResults (juce::uint64 generation, std::vector<ResultRecord> records)
 {
+    // the records become trees here, once, in a list nobody listens to yet
+    juce::ValueTree results (ValidatorProperties::ValidatorResultListTypeId);
+    for (const auto& record : records)
+    {
+        Result result;
+        result.write (record);
+        results.appendChild (result.getValueTree (), nullptr);
+    }
+    records.clear ();
+
     post ([generation, results] (Assimil8orValidator& validator) mutable
     {
         if (! validator.isNewest (generation))
@@ -464,8 +490,14 @@ void Assimil8orValidator::publishResults (juce::uint64 generation, juce::ValueTr
 
 void Assimil8orValidator::validateFolderName (const juce::String& path, juce::ValueTree resultTree) const
 {
-    Result result (resultTree);
-    const auto name = getDisplayName (path);
+    Result resultProperties (resultTree);
+    auto result = resultProperties.makeRecord ();
+    validateFolderName (path, getDisplayName (path), result);
+    resultProperties.write (result);
+}
+
+void Assimil8orValidator::validateFolderName (const juce::String& path, const juce::String& name, ResultRecord& result) const
+{
 
     if (name.startsWithChar ('.'))
     {
@@ -486,45 +518,53 @@ void Assimil8orValidator::validateFolderName (const juce::String& path, juce::Va
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
 {
     AudioFileCache cache;
-    return validateFile (path, resultTree, cache, {});
+    Result resultProperties (resultTree);
+    auto result = resultProperties.makeRecord ();
+    const auto summary = validateFile (toFile (path), getDisplayName (path), {}, result, cache, {});
+    resultProperties.write (result);
+    return summary;
 }
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree,
+Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::File& file, const juce::String& name,
+                                                                    const juce::ValueTree& scannedFile, ResultRecord& result,
                                                                     AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
-    const auto file = toFile (path);
-    const auto name = getDisplayName (path);
+
+    // The scan classified the file by the same name rules: a preset, WAV or other file is no
+    // system file, and a WAV or other file no preset.
+    const auto scannedType = scannedFile.hasType (FileProperties::FileTypeId) && scannedFile.hasProperty (FileProperties::TypePropertyId)
+                                 ? (int) scannedFile[FileProperties::TypePropertyId]
+                                 : CardFileType::system;
+    const auto maybeSystemFile = scannedType <= CardFileType::system;
+    const auto maybePresetFile = scannedType <= CardFileType::preset;
 
     if (name.startsWithChar ('.'))
         result.update (Result::ResultTypeWarning, "(ignored)");
-    else if (isFolderPrefsFile (file))
+    else if (maybeSystemFile && isFolderPrefsFile (file))
         result.update (Result::ResultTypeInfo, "System, Folder Preferences");
-    else if (isLastFolderFile (file))
+    else if (maybeSystemFile && isLastFolderFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Folder");
-    else if (isLastPresetFile (file))
+    else if (maybeSystemFile && isLastPresetFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Preset");
-    else if (isMidiSetupFile (file))
+    else if (maybeSystemFile && isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
-    else if (isPresetFile (file))
-        return validatePresetFile (file, resultTree, cache, folder);
+    else if (maybePresetFile && isPresetFile (file))
+        return validatePresetFile (file, result, cache, folder);
     else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
     {
         FileSummary summary;
-        validateAudioFile (file, resultTree, summary, cache, folder);
+        validateAudioFile (file, name, result, summary, cache, folder);
         return summary;
     }
     return {};
 }
 
-void Assimil8orValidator::validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary,
-                                             AudioFileCache& cache, const ScannedFolder& folder) const
+void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result,
+                                             FileSummary& summary, AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
     const auto path = file.getFullPathName ();
-    const auto name = file.getFileName ();
 
     if (name.length () > maxAudioFileNameLength)
     {
@@ -586,7 +626,7 @@ juce::String Assimil8orValidator::getWavDescription (const AudioFileInfo& info)
               + formatShortNumber (usableRate ? info.sampleRate / 1000.0 : 0.0) + "k, "
               + getChannelsText (info.numChannels) + "}, ";
     if (usableRate)
-        text += juce::String ((double) info.lengthInSamples / info.sampleRate, 2) + " seconds, ";
+        text += formatDouble ((double) info.lengthInSamples / info.sampleRate, 2, false) + " seconds, ";
     return text + "RAM: " + getMemorySizeString (info.getDeviceMemory ());
 }
 
@@ -600,17 +640,19 @@ juce::uint64 Assimil8orValidator::AudioFileInfo::getDeviceMemory () const noexce
 std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache,
                                                                                          juce::ValueTree scannedFile) const
 {
+    // what the scan read needs no cache: a file of the scan is always met with its scanned entry
+    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
+        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
+        return AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
+                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
+                               scanned.getDataType () == FileProperties::floatingPointDataType };
+
     const auto path = file.getFullPathName ();
     if (const auto known = cache.find (path); known != cache.end ())
         return known->second;
 
     std::optional<AudioFileInfo> info;
-    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
-        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
-        info = AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
-                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
-                               scanned.getDataType () == FileProperties::floatingPointDataType };
-    else if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
+    if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
         info = AudioFileInfo { reader->getFormatName (), reader->sampleRate, reader->bitsPerSample, reader->numChannels,
                                reader->lengthInSamples, reader->usesFloatingPointData };
     cache[path] = info;
@@ -620,10 +662,9 @@ std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioF
 // ---------------------------------------------------------------------------------------------
 // checks of preset files
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, juce::ValueTree resultTree,
+Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, ResultRecord& result,
                                                                           AudioFileCache& cache, const ScannedFolder& folder) const
 {
-    Result result (resultTree);
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
 
@@ -644,11 +685,13 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     }
 
     // read through the preset reader's own size-limited read, which opens regular files only
-    juce::StringArray lines;
-    if (const auto read = PresetFile::readLines (file, lines); read.failed ())
+    juce::String text;
+    if (const auto read = PresetFile::readText (file, text); read.failed ())
         result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
+    // only the parse errors and the samples the file names are looked at: the default preset
+    // names no samples
     PresetFile presetFile;
-    presetFile.parse (lines);
+    presetFile.parseTextWithoutDefaults (text);
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
     {
@@ -668,7 +711,7 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
             if (shouldAbort ())
                 break;
             if (const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text; sampleName.isNotEmpty ())
-                validateZoneSample (presetFolder, sampleName, resultTree, samples, cache, folder);
+                validateZoneSample (presetFolder, sampleName, result, samples, cache, folder);
         }
     }
 
@@ -683,11 +726,10 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     return summary;
 }
 
-void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
                                               std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache,
                                               const ScannedFolder& folder) const
 {
-    Result result (resultTree);
 
     // a sample is a file of the preset's own folder: nothing outside it is ever opened
     juce::File sampleFile;
@@ -696,10 +738,18 @@ void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, co
         result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
         return;
     }
-    if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
+    if (const auto known = folder.resolvedSamples.find (sampleName); known != folder.resolvedSamples.end ())
+    {
+        sampleFile = known->second;
+    }
+    else if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
     {
         result.update (Result::ResultTypeError, getUnusableSampleNameText (sampleName, resolved.getErrorMessage ()));
         return;
+    }
+    else
+    {
+        folder.resolvedSamples.emplace (sampleName, sampleFile);
     }
 
     // a name the scan listed exists; the file system is asked about the others

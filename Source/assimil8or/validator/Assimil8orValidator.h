@@ -2,6 +2,7 @@
 
 #include "ValidatorProperties.h"
 #include "ValidatorResultListProperties.h"
+#include "ValidatorResultProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "utility/LambdaThread.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class AudioManager;
 
@@ -20,14 +22,16 @@ class AudioManager;
 //
 // A pass is requested at start-up (init) and whenever the scan of the card finishes. It works on
 // a copy of the scanned folder-and-file tree taken on the message thread when it is requested,
-// builds its results in a list of its own, and hands status, progress and the finished list to
-// the message thread, so everything that listens to the validator's tree is told there. A request
-// while a pass runs stops that pass at its next item and starts a new one; a scan that starts
+// builds its results as plain records, made into one list of trees of its own when the pass
+// ends, and hands status, progress and that list to the message thread, so everything that
+// listens to the validator's tree is told there. A request while a pass runs stops that pass at
+// its next item and starts a new one; a scan that starts
 // meanwhile stops it too, and the pass that follows the scan replaces it. Only the newest
 // request's results are ever published, and "scanStatus" reads "scanning" from a request until
 // they are. A pass takes what the scan already knows: folders and files by their tree type, each
 // WAV file's format as the scan read it, a folder's entries by name (a preset's samples are
-// looked up there before the file system is asked); presets are read into plain data.
+// looked up there before the file system is asked); presets are read into plain data, without
+// the default preset's values.
 //
 // Threads: the control thread "Assimil8orValidator" waits for requests and starts the worker
 // "ValidateThread", which runs one pass per start.
@@ -83,6 +87,9 @@ public:
     std::function<juce::uint32 ()> millisecondCounter { [] { return juce::Time::getMillisecondCounter (); } };
 
 private:
+    // A pass makes its results as plain records; they become trees once, when published.
+    using ResultRecord = ValidatorResultProperties::Record;
+
     // What a reader reports of an audio file.
     struct AudioFileInfo
     {
@@ -109,6 +116,9 @@ private:
     struct ScannedFolder
     {
         const FolderEntries* entries { nullptr };
+        // the sample names of its presets that name a file of the folder, with that file: the
+        // presets of a folder share their samples
+        mutable std::unordered_map<juce::String, juce::File> resolvedSamples;
 
         juce::ValueTree find (const juce::String& name) const;
     };
@@ -118,7 +128,7 @@ private:
     {
         juce::uint64 generation { 0 };
         juce::ValueTree rootFolder;
-        juce::ValueTree results;
+        std::vector<ResultRecord> results;
         juce::uint32 lastProgressTime { 0 };
         AudioFileCache audioFiles;
     };
@@ -145,22 +155,24 @@ private:
     void validateFolder (Pass& pass, juce::ValueTree folderTree);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::String& path, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
-    FileSummary validatePresetFile (const juce::File& file, juce::ValueTree resultTree, AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateAudioFile (const juce::File& file, juce::ValueTree resultTree, FileSummary& summary, AudioFileCache& cache,
-                            const ScannedFolder& folder) const;
-    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, juce::ValueTree resultTree,
+    FileSummary validateFile (const juce::File& file, const juce::String& name, const juce::ValueTree& scannedFile, ResultRecord& result,
+                              AudioFileCache& cache, const ScannedFolder& folder) const;
+    FileSummary validatePresetFile (const juce::File& file, ResultRecord& result, AudioFileCache& cache, const ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result, FileSummary& summary,
+                            AudioFileCache& cache, const ScannedFolder& folder) const;
+    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
     std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
     static juce::String getWavDescription (const AudioFileInfo& info);
     bool shouldAbort () const;
-    static void addResult (Pass& pass, juce::ValueTree resultTree);
+    void validateFolderName (const juce::String& path, const juce::String& name, ResultRecord& result) const;
+    static void addResult (Pass& pass, ResultRecord result);
     static void addResult (Pass& pass, const juce::String& type, const juce::String& text);
 
     // message thread
     void cancelRunningPass ();
     void publishProgress (juce::uint64 generation, const juce::String& text);
-    void publishResults (juce::uint64 generation, juce::ValueTree results);
+    void publishResults (juce::uint64 generation, std::vector<ResultRecord> results);
     bool isNewest (juce::uint64 generation) const noexcept { return generation == latestGeneration.load (); }
     juce::ValueTree makeSnapshot () const;
     void post (std::function<void (Assimil8orValidator&)> call);

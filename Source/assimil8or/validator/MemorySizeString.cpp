@@ -1,8 +1,10 @@
 #include "MemorySizeString.h"
 
+#include "assimil8or/preset/FormatDouble.h"
+
 juce::String formatShortNumber (double value)
 {
-    auto text = juce::String (value, 2);
+    auto text = formatDouble (value, 2, false);
     if (text.containsChar ('.'))
         text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
     return text;

@@ -20,21 +20,27 @@ juce::String ValidatorResultProperties::getText () const { return getValue<juce:
 void ValidatorResultProperties::setType (juce::String type) { setValue (type, TypePropertyId, false); }
 void ValidatorResultProperties::setText (juce::String text) { setValue (text, TextPropertyId, false); }
 
+bool ValidatorResultProperties::raisesType (const juce::String& current, const juce::String& type)
+{
+    if (type.isEmpty () || current == ResultTypeError)
+        return false;
+    if (current == ResultTypeNone || current == ResultTypeInfo)
+        return true;
+    if (current == ResultTypeWarning)
+        return type != ResultTypeInfo;
+    return false;
+}
+
+juce::String ValidatorResultProperties::joinText (const juce::String& current, const juce::String& text)
+{
+    if (text.isEmpty ())
+        return current;
+    return current.isEmpty () ? text : current + ", " + text;
+}
+
 void ValidatorResultProperties::updateType (juce::String type)
 {
-    const auto current = getType ();
-    const auto raises = [&]
-    {
-        if (type.isEmpty () || current == ResultTypeError)
-            return false;
-        if (current == ResultTypeNone || current == ResultTypeInfo)
-            return true;
-        if (current == ResultTypeWarning)
-            return type != ResultTypeInfo;
-        return false;
-    };
-
-    if (raises ())
+    if (raisesType (getType (), type))
         setType (type);
 }
 
@@ -42,15 +48,53 @@ void ValidatorResultProperties::appendText (juce::String text)
 {
     if (text.isEmpty ())
         return;
-
-    const auto current = getText ();
-    setText (current.isEmpty () ? text : current + ", " + text);
+    setText (joinText (getText (), text));
 }
 
 void ValidatorResultProperties::update (juce::String type, juce::String text)
 {
     updateType (type);
     appendText (text);
+}
+
+void ValidatorResultProperties::Record::updateType (const juce::String& newType)
+{
+    if (raisesType (type, newType))
+        type = newType;
+}
+
+void ValidatorResultProperties::Record::appendText (const juce::String& newText)
+{
+    text = joinText (text, newText);
+}
+
+void ValidatorResultProperties::Record::update (const juce::String& newType, const juce::String& newText)
+{
+    updateType (newType);
+    appendText (newText);
+}
+
+void ValidatorResultProperties::Record::addFixerEntry (const juce::String& fixerType, const juce::String& filename)
+{
+    fixerEntries.emplace_back (fixerType, filename);
+}
+
+ValidatorResultProperties::Record ValidatorResultProperties::makeRecord () const
+{
+    Record record;
+    record.type = getType ();
+    record.text = getText ();
+    return record;
+}
+
+void ValidatorResultProperties::write (const Record& record)
+{
+    setType (record.type);
+    setText (record.text);
+    if (record.fullFileName.has_value ())
+        data.setProperty (FullFileNamePropertyId, *record.fullFileName, nullptr);
+    for (const auto& [fixerType, filename] : record.fixerEntries)
+        addFixerEntry (fixerType, filename);
 }
 
 void ValidatorResultProperties::addFixerEntry (juce::String type, juce::String filename)

@@ -3,11 +3,14 @@
 #include "utility/ValueTreeWrapper.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // One finding of a validation pass: a "VaildatorResult" tree with its severity ("type"), its
 // message ("text", several messages joined by ", ") and, as children, the fixes offered for it.
-// The validator builds each result in a tree of its own and appends it to the list once it is
-// complete.
+// A validation pass builds each result as a plain Record and makes the records into trees once,
+// when it publishes them.
 class ValidatorResultProperties : public ValueTreeWrapper<ValidatorResultProperties>
 {
 public:
@@ -38,6 +41,31 @@ public:
     void update (juce::String type, juce::String text);
 
     void addFixerEntry (juce::String type, juce::String filename);
+
+    // A result as plain data, for a pass that makes many: the same rules as the tree's own
+    // update, appendText and addFixerEntry; made into a tree once, by write.
+    struct Record
+    {
+        juce::String type;
+        juce::String text;
+        std::optional<juce::String> fullFileName;
+        std::vector<std::pair<juce::String, juce::String>> fixerEntries;   // type, filename
+
+        void updateType (const juce::String& newType);
+        void appendText (const juce::String& newText);
+        void update (const juce::String& newType, const juce::String& newText);
+        void addFixerEntry (const juce::String& fixerType, const juce::String& filename);
+    };
+
+    // The type and text of this result as a record to go on with (no fixes, no full file name).
+    Record makeRecord () const;
+    // Sets type and text (then the full file name) to the record's and appends its fixes.
+    void write (const Record& record);
+
+    // Whether 'type' is more severe than 'current' and so replaces it (updateType's rule).
+    static bool raisesType (const juce::String& current, const juce::String& type);
+    // 'current' with 'text' appended after ", " (appendText's rule).
+    static juce::String joinText (const juce::String& current, const juce::String& text);
     void forEachFixerEntry (std::function<bool (juce::ValueTree fixerEntryTree)> function) const;
     int getNumFixerEntries () const;
 

@@ -1101,3 +1101,32 @@ TEST (PresetFileReader, ReadsTheLinesOfAStreamWithinTheSizeLimit)
     EXPECT_FALSE (PresetFile::readLines (large, lines));
     EXPECT_TRUE (lines.isEmpty ());
 }
+
+TEST (PresetFileReader, ReadingWithoutDefaultsGivesTheSameErrorsAndTree)
+{
+    const std::vector<juce::String> texts {
+        "Preset 3 :\r\n  Name : Kit\r\n  Channel 2 :\r\n    Level : -2\r\n    PitchCV : 1A\r\n    Zone 1 :\r\n      Sample : a.wav\r\n      Level : 3",
+        "Preset 1 :\n  Channel 1 :\n    Zone 8 :\n      Sample : b.wav\n      MinVoltage : nan\n  Nmae : x",
+        "",
+        juce::String (PresetFile::makeFileText (test::makeFullPreset (7), 7).value_or (juce::String ())),
+    };
+    PresetFile reused;
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 60));
+        PresetFile whole;
+        whole.parseText (text);
+        PresetFile checks;
+        checks.parseTextWithoutDefaults (text);
+        reused.parseTextWithoutDefaults (text);
+        for (auto* reader : { &checks, &reused })
+        {
+            EXPECT_TRUE (reader->getParseErrorsVT ().isEquivalentTo (whole.getParseErrorsVT ()));
+            EXPECT_TRUE (arePresetsEqual (reader->getPresetVT (), whole.getPresetVT ()));
+            for (auto channel = 0; channel < PresetData::numberOfChannels; ++channel)
+                for (auto zone = 0; zone < PresetData::numberOfZones; ++zone)
+                    EXPECT_EQ (reader->getData ().getZone (channel, zone)[PresetData::sampleKeyIndex].text,
+                               whole.getData ().getZone (channel, zone)[PresetData::sampleKeyIndex].text);
+        }
+    }
+}
