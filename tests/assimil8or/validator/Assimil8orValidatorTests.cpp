@@ -250,10 +250,12 @@ TEST_F (Assimil8orValidatorTest, ProgressIsThrottled)
 TEST_F (Assimil8orValidatorTest, StopMidPass)
 {
     std::atomic<int> itemsStarted { 0 };
+    // the pass is held at its first item until the worker is told to stop
     validator.onBeforeItem = [&itemsStarted] (const juce::String&)
     {
         ++itemsStarted;
-        juce::Thread::sleep (60);
+        while (! juce::Thread::currentThreadShouldExit ())
+            juce::Thread::getCurrentThread ()->wait (10);
     };
     validator.init (root);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return itemsStarted.load () > 0; })) << "the pass has started";
