@@ -10,13 +10,10 @@
 
 namespace
 {
-    constexpr int firstPresetNumber = 1;
-    constexpr int lastPresetNumber = 199;
-
     bool isUsablePresetFile (const juce::File& file)
     {
         const auto number = getPresetNumberFromName (file);
-        return isPresetFile (file) && number >= firstPresetNumber && number <= lastPresetNumber;
+        return isPresetFile (file) && number >= minPresetNumber && number <= maxPresetNumber;
     }
 
     // Adds the lower-cased names of the folder's files that the preset's zones name.

@@ -17,6 +17,13 @@ namespace CardFileType
 // What getPresetNumberFromName returns for a file that is no preset file.
 constexpr int noPresetNumber = 9999;
 
+// The numbers the device gives presets, and the longest names it accepts (a file's name counts
+// its extension).
+constexpr int minPresetNumber = 1;
+constexpr int maxPresetNumber = 199;
+constexpr int maxFolderNameLength = 31;
+constexpr int maxFileNameLength = 47;
+
 // "prst" and the number padded with zeros to three digits ("prst007"; "prst1000"). No extension:
 // callers add ".yml" themselves.
 juce::String getPresetFileName (int presetNumber);

@@ -25,11 +25,8 @@ namespace
 
     const juce::String logSource { "Assimil8orValidator" };
 
-    constexpr int maxFolderNameLength = 31;
-    constexpr int maxAudioFileNameLength = 47;
-    constexpr int maxPresetsPerFolder = 199;
-    constexpr int minPresetNumber = 1;
-    constexpr int maxPresetNumber = 199;
+    constexpr int maxAudioFileNameLength = maxFileNameLength;
+    constexpr int maxPresetsPerFolder = maxPresetNumber;
     constexpr juce::uint64 deviceSampleMemory = 442499072; // 422 MB
     constexpr juce::uint64 bytesPerFrameAndChannel = 4;
     constexpr double maxSampleRate = 192000.0;

@@ -10,7 +10,7 @@
 namespace
 {
     const juce::Colour backgroundColour { 0xff626262 };
-    constexpr double minimumLoopLength = 4.0;
+    constexpr auto minimumLoopLength = static_cast<double> (EditManager::minimumLoopLength);
 
     // A pixel position from a float that may be anything a sample file or a preset holds,
     // limited well outside the component so that the conversion is always defined.

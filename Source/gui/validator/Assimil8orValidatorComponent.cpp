@@ -32,10 +32,7 @@ namespace
     constexpr int toolBarHeight = 25;
 
     // what the device accepts, and what the automatic rename makes of a name
-    constexpr int maxFileNameLength = 47;
-    constexpr int maxFolderNameLength = 31;
     constexpr int maxAutoRenameLength = 43;
-    constexpr int maxPresetNumber = 199;
     constexpr int maxNumberedNames = 100000;
     const juce::String lowerCaseVowels { "aeiou" };
     const juce::String upperCaseLetters { "ABCDEFGHIJKLMNOPQRSTUVWXYZ" };

@@ -26,7 +26,7 @@ namespace
     constexpr float pointLabelFontSize = 12.0f;
     constexpr float labelFontSize = 15.0f;
     constexpr double largestFractionalLoopLength = 2048.0;
-    constexpr double minimumLoopLength = 4.0;
+    constexpr auto minimumLoopLength = static_cast<double> (EditManager::minimumLoopLength);
     const juce::String oneShotText { "ONCE" };
     const juce::String loopText { "LOOP" };
     const juce::String stopText { "STOP" };
