@@ -2,6 +2,7 @@
 
 #include "assimil8or/preset/CardFileNames.h"
 #include "file_system/DirectoryValueTree.h"
+#include "support/CardGenerator.h"
 
 namespace
 {
@@ -230,4 +231,94 @@ TEST (Assimil8orValidatorPass, FinishedScanStartsAPass)
     EXPECT_TRUE (has (info ("File: kick.wav,  {integer, 16bits/44.1k, mono}, 0.00 seconds, RAM: 400 bytes")));
     EXPECT_TRUE (has ({ "error", "File: prst001.yml, Preset, ['gone.wav' does not exist], RAM: 400 bytes",
                         { "fileNotFound " + card.path ("gone.wav") } }));
+}
+
+namespace
+{
+    // The result list of a pass as text: each result's properties and fixes in their order, the
+    // card's own path (and name) replaced by "CARD", separators as '/'.
+    juce::String describeResults (const juce::ValueTree& list, const juce::File& card)
+    {
+        juce::StringArray lines;
+        for (const auto& result : list)
+        {
+            juce::String line;
+            for (int index = 0; index < result.getNumProperties (); ++index)
+            {
+                const auto name = result.getPropertyName (index);
+                line << (index > 0 ? " | " : "") << name.toString () << "=" << result[name].toString ();
+            }
+            for (const auto& fixer : result)
+                for (int index = 0; index < fixer.getNumProperties (); ++index)
+                    line << (index == 0 ? " || " : " ") << fixer.getPropertyName (index).toString () << "="
+                         << fixer[fixer.getPropertyName (index)].toString ();
+            lines.add (line);
+        }
+        return lines.joinIntoString ("\n")
+            .replace (card.getFullPathName (), "CARD")
+            .replace (card.getFileName (), "CARD")
+            .replaceCharacter ('\\', '/');
+    }
+}
+
+// Everything a pass over the generated faulty card lists, in the scanner's order, as the
+// application gets it: the scanner fills the tree, its finished scan requests the pass.
+TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
+{
+    test::ValidatorTestCard card;
+    ASSERT_TRUE (CardGenerator::generateFaultyCard (card.card.get ()));
+    if (! (card / CardGenerator::FaultyCard::questionMarkName).existsAsFile ())
+        GTEST_SKIP () << "the file system refuses '?' in names";
+
+    auto runtime = card.runtimeRoot.getValueTree ();
+    runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
+    DirectoryValueTree scanner;
+    scanner.init (runtime);
+    Assimil8orValidator validator;
+    validator.init (card.root);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle"; }, passTimeoutMs));
+
+    DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
+    directory.setRootFolder (card.card.get ().getFullPathName ());
+    directory.triggerStartScan ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&]
+    {
+        return card.getScanStatus () == "idle" && card.getResultList ().getNumChildren () > 3;
+    }, passTimeoutMs));
+
+    const juce::StringArray expected {
+        "type=info | text=Root Folder: CARD",
+        "type=error | text=Folder: A Folder Name Longer Than Thirty One Characters, [name too long. 47(length) vs 31(max)] || type=renameFolder filename=CARD/A Folder Name Longer Than Thirty One Characters",
+        "type=info | text=File: snare.wav,  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/A Folder Name Longer Than Thirty One Characters/snare.wav",
+        "type=info | text=Total RAM Usage for Presets in`A Folder Name Longer Than Thirty One Characters': 0 bytes",
+        "type=info | text=Total RAM Usage for all audio files in `A Folder Name Longer Than Thirty One Characters': 18.75k",
+        "type=info | text=File: folderprefs.yml, System, Folder Preferences | fullFileName=CARD/folderprefs.yml",
+        "type=info | text=File: lastfolder.yml, System, Last Folder | fullFileName=CARD/lastfolder.yml",
+        "type=info | text=File: lastpreset.yml, System, Last Preset | fullFileName=CARD/lastpreset.yml",
+        "type=info | text=File: midi1.yml, System, Midi Setup | fullFileName=CARD/midi1.yml",
+        "type=error | text=File: prst000.yml, Preset, (Preset number (0) must be between 1 and 199. Preset will be ignored), RAM: 18.75k | fullFileName=CARD/prst000.yml || type=renameFile filename=CARD/prst000.yml",
+        "type=error | text=File: prst001.yml, Preset, ['missing.wav' does not exist], ['../outside.wav' is not a file name in the preset's folder], RAM: 0 bytes | fullFileName=CARD/prst001.yml || type=fileNotFound filename=CARD/missing.wav",
+        "type=error | text=File: PRST002.yml, Preset, (Preset file must begin with lowercase 'prst'. Preset will be ignored), RAM: 18.75k | fullFileName=CARD/PRST002.yml || type=renameFile filename=CARD/PRST002.yml",
+        "type=info | text=File: prst003.yml, Preset, RAM: 18.75k | fullFileName=CARD/prst003.yml",
+        "type=error | text=File: float.wav,  {floating point, 32bits/48k, stereo}, 0.10 seconds, RAM: 37.5k, [sample format must be integer] | fullFileName=CARD/float.wav || type=convert filename=CARD/float.wav",
+        "type=info | text=File: kick.wav,  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/kick.wav",
+        "type=error | text=File: short.wav, [unknown audio format. size = 300] | fullFileName=CARD/short.wav",
+        "type=error | text=File: This Is A Very Long Sample Name For The Assimil8or Card.wav, [name too long. 59(length) vs 47(max)],  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/This Is A Very Long Sample Name For The Assimil8or Card.wav || type=renameFile filename=CARD/This Is A Very Long Sample Name For The Assimil8or Card.wav",
+        "type=error | text=File: what?.wav, [invalid characters in name. '?'],  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/what?.wav || type=renameFile filename=CARD/what?.wav",
+        "type=info | text=Total RAM Usage for Presets in`CARD': 18.75k",
+        "type=info | text=Total RAM Usage for all audio files in `CARD': 93.75k",
+    };
+    const auto described = describeResults (card.getResultList (), card.card.get ());
+    EXPECT_EQ (described, expected.joinIntoString ("\n"));
+
+    // a pass over a tree without the scan's formats, which opens every file and asks the file
+    // system about every sample, lists the same, in name order
+    PassedCard opened;
+    ASSERT_TRUE (CardGenerator::generateFaultyCard (opened.card.get ()));
+    opened.validate ();
+    auto openedLines = juce::StringArray::fromLines (describeResults (opened.getResultList (), opened.card.get ()));
+    auto expectedLines = expected;
+    openedLines.sort (false);
+    expectedLines.sort (false);
+    EXPECT_EQ (openedLines, expectedLines);
 }
