@@ -2,7 +2,10 @@
 
 #include "support/CardGenerator.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 // A smoke run (VELTRANE_BENCH_SMOKE set, as ./test.sh runs the benchmarks) only shows that every
 // benchmark runs without an error: a small card and single runs, no figures worth reading.
@@ -16,6 +19,24 @@ inline bool isBenchSmokeRun ()
 inline int benchRuns (int runs)
 {
     return isBenchSmokeRun () ? 1 : runs;
+}
+
+// The median of the figures of several runs (0 for none): what a benchmark on a loaded machine
+// reports, since a run that another process slowed down moves it little.
+inline double medianOf (std::vector<double> values)
+{
+    if (values.empty ())
+        return 0.0;
+    const auto middle = values.begin () + (std::ptrdiff_t) (values.size () / 2);
+    std::nth_element (values.begin (), middle, values.end ());
+    if (values.size () % 2 != 0)
+        return *middle;
+    return (*middle + *std::max_element (values.begin (), middle)) / 2.0;
+}
+
+inline double millisecondsBetween (std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end)
+{
+    return std::chrono::duration<double, std::milli> (end - start).count ();
 }
 
 // The card the benchmarks work on, generated once per run in the temporary folder: 10,000 WAV

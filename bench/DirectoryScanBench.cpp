@@ -1,6 +1,7 @@
 // Full scan of a generated card (10,000 WAV files in 100 folders, 2,000 presets, MIDI setups and
 // system files) by DirectoryValueTree, against a plain walk of the same tree that reads each WAV
-// header with a minimal reader. Both run on a warm file cache.
+// header with a minimal reader. Both run on a warm file cache; the scan is timed until its tree
+// is installed and its status says done.
 #include <benchmark/benchmark.h>
 
 #include "file_system/DirectoryDataProperties.h"
@@ -14,6 +15,8 @@
 
 namespace
 {
+    using Clock = std::chrono::steady_clock;
+
     struct WavHeader
     {
         int channels { 0 }, sampleRate { 0 }, bitsPerSample { 0 };
@@ -80,7 +83,7 @@ namespace
     }
 
     // One scanner on the card's root; each run triggers a scan and pumps the message loop until
-    // its complete tree has been installed.
+    // its complete tree has been installed and the status says done: what the user waits for.
     class ScanRunner
     {
     public:
@@ -92,19 +95,26 @@ namespace
             directoryData.onStatusChange = [this] (DirectoryDataProperties::ScanStatus status)
             {
                 if (status == DirectoryDataProperties::done)
+                {
+                    doneTime = Clock::now ();
                     ++scansDone;
+                }
             };
             directoryData.setRootFolder (root.getFullPathName ());
         }
 
-        int run ()
+        // The milliseconds from the request to the status done.
+        double run ()
         {
             const auto before = scansDone;
+            const auto start = Clock::now ();
             directoryData.triggerStartScan ();
             while (scansDone == before)
                 juce::MessageManager::getInstance ()->runDispatchLoopUntil (1);
-            return countWavFiles (directoryData.getRootFolderVT ());
+            return millisecondsBetween (start, doneTime);
         }
+
+        int countWavFiles () const { return countWavFiles (directoryData.getRootFolderVT ()); }
 
     private:
         static int countWavFiles (const juce::ValueTree& folder)
@@ -119,55 +129,69 @@ namespace
         DirectoryValueTree scanner;
         DirectoryDataProperties directoryData;
         int scansDone { 0 };
+        Clock::time_point doneTime;
     };
 
-    double millisecondsOf (const std::function<void ()>& work)
+    double timeBaseline (const juce::File& root, int& wavFiles)
     {
-        const auto start = std::chrono::steady_clock::now ();
-        work ();
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now () - start).count ();
+        const auto start = Clock::now ();
+        wavFiles = plainWalk (root);
+        return millisecondsBetween (start, Clock::now ());
     }
 }
 
 static void BM_PlainWalkBaseline (benchmark::State& state)
 {
     const auto& card = BenchCard::get ();
+    int wavFiles = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize (plainWalk (card.root));
-    state.counters["wavFiles"] = card.summary.wavFiles;
+        state.SetIterationTime (timeBaseline (card.root, wavFiles) / 1000.0);
+    state.counters["wavFiles"] = wavFiles;
 }
 
 static void BM_DirectoryValueTreeScan (benchmark::State& state)
 {
     const auto& card = BenchCard::get ();
     ScanRunner runner (card.root);
-    int wavFiles = 0;
     for (auto _ : state)
-        wavFiles = runner.run ();
-    state.counters["wavFiles"] = wavFiles;
+        state.SetIterationTime (runner.run () / 1000.0);
+    state.counters["wavFiles"] = runner.countWavFiles ();
 }
 
-// Both in one loop, so the ratio compares runs made under the same conditions.
+// The scan against the walk under the same conditions: after one untimed run of each (so both
+// find the card's files and folders in the file system's caches), each iteration runs both, the
+// walk first in even iterations and the scan first in odd ones; the figures are the medians of
+// the runs, and the reported time is the scan's.
 static void BM_ScanVersusBaseline (benchmark::State& state)
 {
     const auto& card = BenchCard::get ();
     ScanRunner runner (card.root);
-    double baselineMs = 0.0, scanMs = 0.0;
-    int wavFiles = 0, baselineWavFiles = 0;
+    int baselineWavFiles = 0;
+    timeBaseline (card.root, baselineWavFiles);
+    runner.run ();
+
+    std::vector<double> baselineMs, scanMs;
     for (auto _ : state)
     {
-        baselineMs += millisecondsOf ([&] { baselineWavFiles = plainWalk (card.root); });
-        scanMs += millisecondsOf ([&] { wavFiles = runner.run (); });
+        const auto scanFirst = scanMs.size () % 2 != 0;
+        if (scanFirst)
+            scanMs.push_back (runner.run ());
+        baselineMs.push_back (timeBaseline (card.root, baselineWavFiles));
+        if (! scanFirst)
+            scanMs.push_back (runner.run ());
+        state.SetIterationTime (scanMs.back () / 1000.0);
     }
-    const auto runs = (double) state.iterations ();
-    state.counters["baseline_ms"] = baselineMs / runs;
-    state.counters["scan_ms"] = scanMs / runs;
-    state.counters["ratio"] = baselineMs > 0.0 ? scanMs / baselineMs : 0.0;
+
+    const auto baseline = medianOf (baselineMs), scan = medianOf (scanMs);
+    const auto wavFiles = runner.countWavFiles ();
+    state.counters["baseline_ms"] = baseline;
+    state.counters["scan_ms"] = scan;
+    state.counters["ratio"] = baseline > 0.0 ? scan / baseline : 0.0;
     state.counters["wavFiles"] = wavFiles;
     if (wavFiles != baselineWavFiles || wavFiles != card.summary.wavFiles)
         state.SkipWithError ("the scan and the baseline found different WAV files");
 }
 
-BENCHMARK (BM_PlainWalkBaseline)->Unit (benchmark::kMillisecond)->UseRealTime ();
-BENCHMARK (BM_DirectoryValueTreeScan)->Unit (benchmark::kMillisecond)->UseRealTime ();
-BENCHMARK (BM_ScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (benchRuns (10));
+BENCHMARK (BM_PlainWalkBaseline)->Unit (benchmark::kMillisecond)->UseManualTime ();
+BENCHMARK (BM_DirectoryValueTreeScan)->Unit (benchmark::kMillisecond)->UseManualTime ();
+BENCHMARK (BM_ScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseManualTime ()->Iterations (benchRuns (15));

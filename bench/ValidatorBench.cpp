@@ -20,11 +20,6 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    double millisecondsSince (Clock::time_point start)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now () - start).count ();
-    }
-
     void pumpUntil (const std::function<bool ()>& condition)
     {
         while (! condition ())
@@ -46,14 +41,20 @@ namespace
             directoryData.onStatusChange = [this] (DirectoryDataProperties::ScanStatus status)
             {
                 if (status == DirectoryDataProperties::done)
+                {
+                    scanDoneTime = Clock::now ();
                     ++scansDone;
+                }
             };
 
             validatorStatus.wrap (runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::on);
             validatorStatus.onScanStatusChange = [this] (juce::String status)
             {
                 if (status == ValidatorProperties::idleStatus)
+                {
+                    publishedTime = Clock::now ();
                     ++passesPublished;
+                }
             };
             validator.init (root);
             pumpUntil ([this] { return passesPublished > 0; });
@@ -66,16 +67,18 @@ namespace
             double scanMs { 0.0 }, validateMs { 0.0 };
         };
 
+        // The scan from its request until its status says done, then the validation that status
+        // requests until its results are published and its status says idle. This listener of
+        // the scan status is told before the validator's, so the validation's time includes the
+        // copy of the scanned tree that its request takes.
         Timing scanAndValidate ()
         {
             const auto scansBefore = scansDone;
             const auto passesBefore = passesPublished;
             const auto start = Clock::now ();
             directoryData.triggerStartScan ();
-            pumpUntil ([&] { return scansDone > scansBefore; });
-            const auto scanned = Clock::now ();
-            pumpUntil ([&] { return passesPublished > passesBefore; });
-            return { std::chrono::duration<double, std::milli> (scanned - start).count (), millisecondsSince (scanned) };
+            pumpUntil ([&] { return scansDone > scansBefore && passesPublished > passesBefore; });
+            return { millisecondsBetween (start, scanDoneTime), millisecondsBetween (scanDoneTime, publishedTime) };
         }
 
         int getNumResults () const { return validatorStatus.getValidatorResultListVT ().getNumChildren (); }
@@ -90,24 +93,29 @@ namespace
         ValidatorProperties validatorStatus;
         Assimil8orValidator validator;
         int scansDone { 0 }, passesPublished { 0 };
+        Clock::time_point scanDoneTime, publishedTime;
     };
 }
 
+// After one untimed round (the card in the file system's caches), the medians of the rounds; the
+// reported time is a round's.
 static void BM_ScanThenValidate (benchmark::State& state)
 {
     const auto& card = BenchCard::get ();
     CardServices services (card.root);
-    double scanMs = 0.0, validateMs = 0.0;
+    services.scanAndValidate ();
+    std::vector<double> scanMs, validateMs;
     for (auto _ : state)
     {
         const auto timing = services.scanAndValidate ();
-        scanMs += timing.scanMs;
-        validateMs += timing.validateMs;
+        scanMs.push_back (timing.scanMs);
+        validateMs.push_back (timing.validateMs);
+        state.SetIterationTime ((timing.scanMs + timing.validateMs) / 1000.0);
     }
-    const auto runs = (double) state.iterations ();
-    state.counters["scan_ms"] = scanMs / runs;
-    state.counters["validate_ms"] = validateMs / runs;
-    state.counters["validate_vs_scan"] = scanMs > 0.0 ? validateMs / scanMs : 0.0;
+    const auto scan = medianOf (scanMs), validate = medianOf (validateMs);
+    state.counters["scan_ms"] = scan;
+    state.counters["validate_ms"] = validate;
+    state.counters["validate_vs_scan"] = scan > 0.0 ? validate / scan : 0.0;
     state.counters["results"] = services.getNumResults ();
     // folders, files and the totals of each folder, the root's own result
     const auto expected = card.summary.folders * 3 + card.summary.wavFiles + card.summary.presetFiles + card.summary.systemFiles + 3;
@@ -126,5 +134,5 @@ static void BM_SnapshotOfScannedCard (benchmark::State& state)
         benchmark::DoNotOptimize (scannedRoot.createCopy ());
 }
 
-BENCHMARK (BM_ScanThenValidate)->Unit (benchmark::kMillisecond)->UseRealTime ()->Iterations (benchRuns (5));
+BENCHMARK (BM_ScanThenValidate)->Unit (benchmark::kMillisecond)->UseManualTime ()->Iterations (benchRuns (11));
 BENCHMARK (BM_SnapshotOfScannedCard)->Unit (benchmark::kMillisecond)->UseRealTime ();
