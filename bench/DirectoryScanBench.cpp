@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -103,7 +104,8 @@ namespace
             directoryData.setRootFolder (root.getFullPathName ());
         }
 
-        // The milliseconds from the request to the status done.
+        // The milliseconds from the request to the status done. What the scanner leaves to the
+        // message thread after that (releasing the tree it replaced) is done before the next run.
         double run ()
         {
             const auto before = scansDone;
@@ -111,7 +113,13 @@ namespace
             directoryData.triggerStartScan ();
             while (scansDone == before)
                 juce::MessageManager::getInstance ()->runDispatchLoopUntil (1);
-            return millisecondsBetween (start, doneTime);
+            const auto elapsed = millisecondsBetween (start, doneTime);
+
+            auto settled = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([settled] { *settled = true; });
+            while (! *settled)
+                juce::MessageManager::getInstance ()->runDispatchLoopUntil (1);
+            return elapsed;
         }
 
         int countWavFiles () const { return countWavFiles (directoryData.getRootFolderVT ()); }

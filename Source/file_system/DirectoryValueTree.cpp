@@ -5,7 +5,6 @@
 #include "assimil8or/preset/CardFileNames.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -16,32 +15,38 @@ namespace
     const juce::String readingText { "Reading File System: " };
     const juce::String sortingText { "Sorting File System: " };
 
-    // Sort groups: folders, system files, presets, WAV files, other files.
-    int getSortGroup (const juce::ValueTree& tree)
+    // The name lower-cased as the framework lower-cases it, as UTF-8 bytes: the sort key and
+    // what the card's name rules read. A name of ASCII characters is lower-cased byte by byte.
+    std::string toLowerCaseName (const char* utf8, size_t length)
     {
-        if (FolderProperties::isFolderTree (tree))
-            return 0;
-        const auto type = (int) tree.getProperty (FileProperties::TypePropertyId);
-        return type >= CardFileType::system && type <= CardFileType::audio ? type : CardFileType::other;
+        std::string lower (utf8, length);
+        for (auto& character : lower)
+        {
+            if ((unsigned char) character >= 0x80)
+                return juce::String::fromUTF8 (utf8, (int) length).toLowerCase ().toStdString ();
+            if (character >= 'A' && character <= 'Z')
+                character = (char) (character - 'A' + 'a');
+        }
+        return lower;
     }
 
-    // Moves every child of 'source' to the end of 'destination': one removal from the detached
-    // source and one addition to the destination per child.
-    void moveChildren (juce::ValueTree source, juce::ValueTree destination)
+    // The children of 'source', removed from it.
+    juce::Array<juce::ValueTree> detachChildren (juce::ValueTree source)
     {
         juce::Array<juce::ValueTree> children;
         children.ensureStorageAllocated (source.getNumChildren ());
-        for (int index = 0; index < source.getNumChildren (); ++index)
-            children.add (source.getChild (index));
+        for (const auto& child : source)
+            children.add (child);
         source.removeAllChildren (nullptr);
-        for (auto& child : children)
-            destination.appendChild (child, nullptr);
+        return children;
     }
 
-    void replaceChildren (juce::ValueTree live, juce::ValueTree source)
+    // Gives 'live' the children of 'source' in place of its own, which go to 'replaced'.
+    void replaceChildren (juce::ValueTree live, juce::ValueTree source, juce::Array<juce::ValueTree>& replaced)
     {
-        live.removeAllChildren (nullptr);
-        moveChildren (source, live);
+        replaced.addArray (detachChildren (live));
+        for (const auto& child : detachChildren (source))
+            live.appendChild (child, nullptr);
     }
 
     // True when 'live' holds exactly the top-level entries of 'result', in the same order.
@@ -252,12 +257,20 @@ void DirectoryValueTree::sendProgress (juce::uint64 generation, juce::String pro
     });
 }
 
-void DirectoryValueTree::sendThrottledProgress (const Pass& pass, const juce::String& prefix, const juce::String& path)
+bool DirectoryValueTree::isProgressDue ()
 {
+    // the clock is read for every eighth entry: entries follow each other far faster than that
+    if ((++entriesSinceClockRead & 7) != 0)
+        return false;
     const auto now = juce::Time::currentTimeMillis ();
     if (now - lastProgressTime <= progressIntervalMs)
-        return;
+        return false;
     lastProgressTime = now;
+    return true;
+}
+
+void DirectoryValueTree::sendProgress (const Pass& pass, const juce::String& prefix, const juce::String& path)
+{
     sendProgress (pass.generation, prefix + getPathRelativeToRoot (path, pass.rootPath));
 }
 
@@ -280,7 +293,7 @@ void DirectoryValueTree::installRootListing (juce::uint64 generation, juce::Valu
     if (! live.isValid ())
         return;
 
-    replaceChildren (live, listing);
+    replaceChildren (live, listing, replacedTrees);
     directoryDataProperties.triggerRootScanComplete ();
 }
 
@@ -293,22 +306,35 @@ void DirectoryValueTree::installCompleteTree (juce::uint64 generation, juce::Val
 
     if (auto live = directoryDataProperties.getRootFolderVT (); live.isValid ())
     {
-        // The root listing is normally in place already: give its folders their contents and
-        // keep the root's own entries as they are.
+        // The root listing is normally in place already: each of its folders that has contents
+        // gives way to the scanned folder with the same properties and those contents, in one
+        // step per folder; the root's own files stay as they are.
         if (haveSameTopLevel (live, result))
         {
+            const auto complete = detachChildren (result);
             for (int index = 0; index < live.getNumChildren (); ++index)
-                if (auto source = result.getChild (index); source.getNumChildren () > 0)
-                    moveChildren (source, live.getChild (index));
+            {
+                if (complete[index].getNumChildren () == 0)
+                    continue;
+                replacedTrees.add (live.getChild (index));
+                live.removeChild (index, nullptr);
+                live.addChild (complete[index], index, nullptr);
+            }
         }
         else
         {
-            replaceChildren (live, result);
+            replaceChildren (live, result, replacedTrees);
         }
     }
 
     directoryDataProperties.setStatus (DirectoryDataProperties::done);
     directoryDataProperties.setProgress ({});
+
+    // The trees this scan replaced go in a call of their own, once it is over: freeing the
+    // last scan's tree while the scan thread fills the next one would make the two threads
+    // queue for the same memory.
+    juce::MessageManager::callAsync ([replaced = std::move (replacedTrees)] {});
+    replacedTrees = {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,13 +376,13 @@ bool DirectoryValueTree::doScan (const Pass& pass)
     signature->rootPath = pass.rootPath;
 
     const auto listed = listsLevel (pass.scanDepth, 0);
-    std::vector<Entry> entries;
+    std::vector<juce::ValueTree> subfolders;
     if (listed)
     {
-        auto rootEntries = listFolder (tree, pass, &signature->entries);
-        if (! rootEntries.has_value ())
+        auto rootSubfolders = listFolder (tree, pass, &signature->entries);
+        if (! rootSubfolders.has_value ())
             return false;
-        entries = std::move (*rootEntries);
+        subfolders = std::move (*rootSubfolders);
     }
 
     sortByName (signature->entries);
@@ -373,10 +399,10 @@ bool DirectoryValueTree::doScan (const Pass& pass)
             scanner.installRootListing (generation, listing);
         });
 
-    if (! scanSubfolders (entries, pass, 1))
+    if (! scanSubfolders (subfolders, pass, 1))
         return false;
 
-    entries.clear ();
+    subfolders.clear ();
     pendingResult = pass.generation;
     post ([generation = pass.generation, result = tree] (DirectoryValueTree& scanner)
     {
@@ -385,24 +411,22 @@ bool DirectoryValueTree::doScan (const Pass& pass)
     return true;
 }
 
-bool DirectoryValueTree::scanSubfolders (const std::vector<Entry>& entries, const Pass& pass, int depth)
+bool DirectoryValueTree::scanSubfolders (const std::vector<juce::ValueTree>& subfolders, const Pass& pass, int depth)
 {
     if (! listsLevel (pass.scanDepth, depth))
         return true;
 
-    for (const auto& entry : entries)
+    for (const auto& subfolder : subfolders)
     {
-        if (! entry.descend)
-            continue;
-        auto subEntries = listFolder (entry.tree, pass, nullptr);
-        if (! subEntries.has_value () || ! scanSubfolders (*subEntries, pass, depth + 1))
+        auto listed = listFolder (subfolder, pass, nullptr);
+        if (! listed.has_value () || ! scanSubfolders (*listed, pass, depth + 1))
             return false;
     }
     return true;
 }
 
-std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFolder (juce::ValueTree folder, const Pass& pass,
-                                                                                        std::vector<EntrySignature>* signature)
+std::optional<std::vector<juce::ValueTree>> DirectoryValueTree::listFolder (juce::ValueTree folder, const Pass& pass,
+                                                                           std::vector<EntrySignature>* signature)
 {
     const auto folderPath = folder.getProperty (FolderProperties::NamePropertyId).toString ();
     const juce::File folderFile (juce::File::isAbsolutePath (folderPath) ? folderPath : juce::String ());
@@ -411,100 +435,101 @@ std::optional<std::vector<DirectoryValueTree::Entry>> DirectoryValueTree::listFo
     auto entryPathPrefix = folderFile.getFullPathName ();
     if (! entryPathPrefix.endsWithChar (juce::File::getSeparatorChar ()))
         entryPathPrefix += juce::File::getSeparatorString ();
+    std::string path (entryPathPrefix.toRawUTF8 ());
+    const auto prefixLength = path.size ();
 
     std::vector<Entry> entries;
-    auto stopped = false;
-    FileStat::forEachEntry (folderFile, [&] (const juce::String& name, FileStat::Kind kind)
+    FileStat::OpenFolder openFolder (folderFile);
+    const char* rawName = nullptr;
+    size_t rawNameLength = 0;
+    auto kind = FileStat::Kind::missing;
+    while (openFolder.next (rawName, rawNameLength, kind))
     {
         if (shouldStop (scanThread, pass))
-        {
-            stopped = true;
-            return false;
-        }
+            return std::nullopt;
 
-        const auto file = juce::File::createFileWithoutCheckingPath (entryPathPrefix + name);
+        path.resize (prefixLength);
+        path.append (rawName, rawNameLength);
+        const auto entryPath = juce::String::fromUTF8 (path.data (), (int) path.size ());
         if (onEntryListed != nullptr)
-            onEntryListed (false, file);
-        sendThrottledProgress (pass, readingText, name);
+            onEntryListed (false, juce::File::createFileWithoutCheckingPath (entryPath));
+        if (isProgressDue ())
+            sendProgress (pass, readingText, juce::String::fromUTF8 (rawName, (int) rawNameLength));
 
-        entries.push_back (makeEntry (file, name, kind));
-        if (signature != nullptr && ! isOwnFile (pass, name))
-            signature->push_back ({ name, entries.back ().status });
-        return true;
-    });
-    if (stopped)
-        return std::nullopt;
+        entries.push_back (makeEntry (openFolder, rawName, toLowerCaseName (rawName, rawNameLength), entryPath, kind));
+        if (signature != nullptr)
+            if (auto name = juce::String::fromUTF8 (rawName, (int) rawNameLength); ! isOwnFile (pass, name))
+                signature->push_back ({ std::move (name), entries.back ().status });
+    }
 
     // folders, system files, presets, WAV files, other files; each group by lower-cased path,
     // equal keys in listing order. The entries share their folder's path, so their lower-cased
     // names order them alike; the bytes of UTF-8 texts compare in the order of their characters.
-    std::stable_sort (entries.begin (), entries.end (), [] (const Entry& a, const Entry& b)
+    std::vector<uint32_t> order (entries.size ());
+    for (size_t index = 0; index < order.size (); ++index)
+        order[index] = (uint32_t) index;
+    std::stable_sort (order.begin (), order.end (), [&entries] (uint32_t a, uint32_t b)
     {
-        if (a.group != b.group)
-            return a.group < b.group;
-        return std::strcmp (a.key.toRawUTF8 (), b.key.toRawUTF8 ()) < 0;
+        const auto& first = entries[a];
+        const auto& second = entries[b];
+        if (first.group != second.group)
+            return first.group < second.group;
+        return first.key < second.key;
     });
 
-    for (const auto& entry : entries)
+    std::vector<juce::ValueTree> subfolders;
+    for (const auto index : order)
     {
         if (shouldStop (scanThread, pass))
             return std::nullopt;
-        sendThrottledProgress (pass, sortingText, entry.tree.getProperty (FolderProperties::NamePropertyId).toString ());
+        const auto& entry = entries[index];
+        if (isProgressDue ())
+            sendProgress (pass, sortingText, entry.tree.getProperty (FolderProperties::NamePropertyId).toString ());
         folder.appendChild (entry.tree, nullptr);
+        if (entry.descend)
+            subfolders.push_back (entry.tree);
     }
 
-    return entries;
+    return subfolders;
 }
 
-DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const juce::File& file, const juce::String& name, FileStat::Kind kind)
+DirectoryValueTree::Entry DirectoryValueTree::makeEntry (const FileStat::OpenFolder& folder, const char* rawName, std::string lowerCaseName,
+                                                         const juce::String& path, FileStat::Kind kind)
 {
-    const auto path = file.getFullPathName ();
     Entry entry;
-    entry.key = name.toLowerCase ();
+    entry.key = std::move (lowerCaseName);
 
     // A link is listed by what it points to but never descended into, so a link loop cannot
     // make the walk go round without end.
     const auto isDirectory = kind == FileStat::Kind::directory;
-    const auto isLinkToDirectory = kind == FileStat::Kind::symlink && FileStat::of (file, true).kind == FileStat::Kind::directory;
+    const auto isLinkToDirectory = kind == FileStat::Kind::symlink && folder.statOf (rawName, true).kind == FileStat::Kind::directory;
 
     if (isDirectory || isLinkToDirectory)
     {
-        entry.status = FileStat::of (file, false);
+        entry.status = folder.statOf (rawName, false);
         entry.tree = FolderProperties::create (path, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
         entry.descend = isDirectory;
     }
     else
     {
-        const auto type = getFileTypeOfLowerCaseName (entry.key);
+        const auto type = getFileTypeOfLowerCaseName (std::string_view (entry.key));
 
         // Only what may be a regular file is opened: never a FIFO or a device. The opened file's
         // own status serves for a regular entry; a link keeps the status of the link itself.
         std::unique_ptr<juce::InputStream> stream;
         if (type == CardFileType::audio && (kind == FileStat::Kind::regular || kind == FileStat::Kind::symlink))
-            stream = FileStat::openRegularFile (file, kind == FileStat::Kind::regular ? &entry.status : nullptr);
+            stream = folder.openRegularFile (rawName, kind == FileStat::Kind::regular ? &entry.status : nullptr);
         if (kind != FileStat::Kind::regular || stream == nullptr)
-            entry.status = FileStat::of (file, false);
+            entry.status = folder.statOf (rawName, false);
 
         if (type == CardFileType::audio)
             entry.tree = FileProperties::createWithAudioFormat (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs (),
-                                                                readWavFormat (std::move (stream)));
+                                                                wavFormatReader.read (std::move (stream)));
         else
             entry.tree = FileProperties::create (path, type, entry.status.getCreationTimeMs (), entry.status.getModificationTimeMs ());
+        entry.group = type >= CardFileType::system && type <= CardFileType::audio ? type : CardFileType::other;
     }
-    entry.group = getSortGroup (entry.tree);
     return entry;
-}
-
-std::optional<FileProperties::AudioFormat> DirectoryValueTree::readWavFormat (std::unique_ptr<juce::InputStream> stream)
-{
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (stream != nullptr)
-        reader.reset (wavFormat.createReaderFor (new juce::BufferedInputStream (stream.release (), headerBufferSize, true), true));
-    if (reader == nullptr)
-        return std::nullopt;
-
-    return FileProperties::AudioFormat { reader->usesFloatingPointData, (int) reader->bitsPerSample, (int) reader->numChannels,
-                                         (int) reader->sampleRate, reader->lengthInSamples };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,15 +3,16 @@
 #include "DirectoryDataProperties.h"
 #include "FileProperties.h"
 #include "FileStat.h"
+#include "WavFormatReader.h"
 #include "utility/LambdaThread.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Keeps the "DirectoryData" tree's root "Folder" in step with the root folder on disk.
@@ -100,7 +101,7 @@ private:
     {
         juce::ValueTree tree;
         int group { 0 };
-        juce::String key;        // the lower-cased name
+        std::string key;         // the lower-cased name, UTF-8
         bool descend { false };
         FileStat status;
     };
@@ -122,12 +123,17 @@ private:
     // "ScanThread"
     bool scanThreadLoop ();
     bool doScan (const Pass& pass);
-    std::optional<std::vector<Entry>> listFolder (juce::ValueTree folder, const Pass& pass,
-                                                  std::vector<EntrySignature>* signature);
-    bool scanSubfolders (const std::vector<Entry>& entries, const Pass& pass, int depth);
-    Entry makeEntry (const juce::File& file, const juce::String& name, FileStat::Kind kind);
-    std::optional<FileProperties::AudioFormat> readWavFormat (std::unique_ptr<juce::InputStream> stream);
-    void sendThrottledProgress (const Pass& pass, const juce::String& prefix, const juce::String& path);
+    // Lists, sorts and appends the entries of 'folder'; its subfolders to descend into, in order,
+    // or nothing when the pass stops.
+    std::optional<std::vector<juce::ValueTree>> listFolder (juce::ValueTree folder, const Pass& pass,
+                                                            std::vector<EntrySignature>* signature);
+    bool scanSubfolders (const std::vector<juce::ValueTree>& subfolders, const Pass& pass, int depth);
+    Entry makeEntry (const FileStat::OpenFolder& folder, const char* rawName, std::string lowerCaseName, const juce::String& path,
+                     FileStat::Kind kind);
+    // Whether more than the progress interval has passed since the last progress text (which
+    // then counts as sent now). Checked for every entry listed or sorted.
+    bool isProgressDue ();
+    void sendProgress (const Pass& pass, const juce::String& prefix, const juce::String& path);
     void sendProgress (juce::uint64 generation, juce::String progress);
     void sendStatus (juce::uint64 generation, DirectoryDataProperties::ScanStatus status);
     bool shouldStop (const LambdaThread& worker, const Pass& pass) const noexcept;
@@ -158,6 +164,10 @@ private:
     Pass scanPass, checkPass;
     std::shared_ptr<const RootSignature> installedRoot { std::make_shared<RootSignature> () };
 
+    // message thread only: what the running scan's installs took out of the live tree, released
+    // after its last install
+    juce::Array<juce::ValueTree> replacedTrees;
+
     std::atomic<juce::uint64> latestGeneration { 0 };
     std::atomic<int> numChecksDone { 0 };
     // generation of a finished scan whose tree is on its way to the message thread, 0 for none:
@@ -166,7 +176,8 @@ private:
 
     // "ScanThread" only
     juce::int64 lastProgressTime { 0 };
-    juce::WavAudioFormat wavFormat;
+    juce::uint32 entriesSinceClockRead { 0 };
+    WavFormatReader wavFormatReader;
 
     juce::WeakReference<DirectoryValueTree> weakThis;
     JUCE_DECLARE_WEAK_REFERENCEABLE (DirectoryValueTree)

@@ -131,6 +131,29 @@ namespace
         const juce::int64 totalLength;
         juce::int64 position { 0 };
     };
+
+    // Non-blocking so that opening a FIFO returns at once; the kind is then checked on the
+    // opened descriptor itself, so nothing can be swapped in between. (O_NONBLOCK has no effect
+    // on reading a regular file, so it can stay.)
+    constexpr int regularFileOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+    // A stream on 'descriptor' (closed here unless it is a regular file's).
+    std::unique_ptr<juce::InputStream> openedRegularFile (int descriptor, FileStat* status)
+    {
+        if (descriptor < 0)
+            return {};
+
+        struct stat info {};
+        if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode))
+        {
+            ::close (descriptor);
+            return {};
+        }
+
+        if (status != nullptr)
+            *status = fromStat (info);
+        return std::make_unique<DescriptorInputStream> (descriptor, (juce::int64) info.st_size);
+    }
 #endif
 }
 
@@ -148,29 +171,75 @@ FileStat FileStat::of (const juce::File& file, bool followLinks)
     return status;
 }
 
-bool FileStat::forEachEntry (const juce::File& folder, const std::function<bool (const juce::String&, Kind)>& visit)
+struct FileStat::OpenFolder::Native
+{
+    juce::String folderPath;   // with a trailing separator
+    HANDLE handle { INVALID_HANDLE_VALUE };
+    WIN32_FIND_DATAW found {};
+    bool pending { false };    // 'found' holds an entry not yet handed out
+    std::string name;
+
+    juce::File entry (const char* entryName) const
+    {
+        return juce::File::createFileWithoutCheckingPath (folderPath + juce::String::fromUTF8 (entryName));
+    }
+};
+
+FileStat::OpenFolder::OpenFolder (const juce::File& folder)
+    : native (std::make_unique<Native> ())
 {
     if (folder.getFullPathName ().isEmpty ())
-        return false;
+        return;
+    native->folderPath = folder.getFullPathName ();
+    if (! native->folderPath.endsWithChar (juce::File::getSeparatorChar ()))
+        native->folderPath += juce::File::getSeparatorString ();
+    const auto pattern = native->folderPath + "*";
+    native->handle = FindFirstFileExW (pattern.toWideCharPointer (), FindExInfoBasic, &native->found, FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH);
+    native->pending = native->handle != INVALID_HANDLE_VALUE;
+}
 
-    WIN32_FIND_DATAW found {};
-    const auto pattern = folder.getChildFile ("*").getFullPathName ();
-    auto handle = FindFirstFileExW (pattern.toWideCharPointer (), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
+FileStat::OpenFolder::~OpenFolder ()
+{
+    if (native->handle != INVALID_HANDLE_VALUE)
+        FindClose (native->handle);
+}
 
-    do
+bool FileStat::OpenFolder::isOpen () const noexcept
+{
+    return native->handle != INVALID_HANDLE_VALUE;
+}
+
+bool FileStat::OpenFolder::next (const char*& name, size_t& nameLength, Kind& kind)
+{
+    if (! isOpen ())
+        return false;
+    for (;;)
     {
-        const juce::String name (found.cFileName);
-        if (name == "." || name == "..")
-            continue;
-        if (! visit (name, fromAttributes (found.dwFileAttributes, found.ftLastWriteTime, found.ftCreationTime, found.nFileSizeHigh, found.nFileSizeLow).kind))
-            break;
-    }
-    while (FindNextFileW (handle, &found));
+        if (! native->pending && ! FindNextFileW (native->handle, &native->found))
+            return false;
+        native->pending = false;
 
-    FindClose (handle);
-    return true;
+        const juce::String entryName (native->found.cFileName);
+        if (entryName == "." || entryName == "..")
+            continue;
+        native->name = entryName.toStdString ();
+        name = native->name.c_str ();
+        nameLength = native->name.size ();
+        const auto& found = native->found;
+        kind = fromAttributes (found.dwFileAttributes, found.ftLastWriteTime, found.ftCreationTime, found.nFileSizeHigh, found.nFileSizeLow).kind;
+        return true;
+    }
+}
+
+FileStat FileStat::OpenFolder::statOf (const char* name, bool followLinks) const
+{
+    return FileStat::of (native->entry (name), followLinks);
+}
+
+std::unique_ptr<juce::InputStream> FileStat::OpenFolder::openRegularFile (const char* name, FileStat* status) const
+{
+    return FileStat::openRegularFile (native->entry (name), status);
 }
 
 std::unique_ptr<juce::InputStream> FileStat::openRegularFile (const juce::File& file, FileStat* status)
@@ -203,24 +272,39 @@ FileStat FileStat::of (const juce::File& file, bool followLinks)
     return fromStat (info);
 }
 
-bool FileStat::forEachEntry (const juce::File& folder, const std::function<bool (const juce::String&, Kind)>& visit)
+struct FileStat::OpenFolder::Native
 {
-    const auto path = folder.getFullPathName ();
-    if (path.isEmpty ())
-        return false;
+    DIR* directory { nullptr };
+};
 
-    auto* directory = ::opendir (path.toRawUTF8 ());
-    if (directory == nullptr)
-        return false;
+FileStat::OpenFolder::OpenFolder (const juce::File& folder)
+    : native (std::make_unique<Native> ())
+{
+    if (const auto path = folder.getFullPathName (); path.isNotEmpty ())
+        native->directory = ::opendir (path.toRawUTF8 ());
+}
 
-    const auto descriptor = ::dirfd (directory);
-    while (auto* entry = ::readdir (directory))
+FileStat::OpenFolder::~OpenFolder ()
+{
+    if (native->directory != nullptr)
+        ::closedir (native->directory);
+}
+
+bool FileStat::OpenFolder::isOpen () const noexcept
+{
+    return native->directory != nullptr;
+}
+
+bool FileStat::OpenFolder::next (const char*& name, size_t& nameLength, Kind& kind)
+{
+    if (! isOpen ())
+        return false;
+    while (auto* entry = ::readdir (native->directory))
     {
         const char* rawName = entry->d_name;
         if (std::strcmp (rawName, ".") == 0 || std::strcmp (rawName, "..") == 0)
             continue;
 
-        auto kind = Kind::missing;
         switch (entry->d_type)
         {
             case DT_REG: kind = Kind::regular; break;
@@ -229,19 +313,31 @@ bool FileStat::forEachEntry (const juce::File& folder, const std::function<bool 
             case DT_UNKNOWN:
             {
                 struct stat info {};
-                if (::fstatat (descriptor, rawName, &info, AT_SYMLINK_NOFOLLOW) == 0)
-                    kind = fromStat (info).kind;
+                kind = ::fstatat (::dirfd (native->directory), rawName, &info, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat (info).kind : Kind::missing;
                 break;
             }
             default: kind = Kind::other; break;
         }
-
-        if (! visit (juce::String::fromUTF8 (rawName), kind))
-            break;
+        name = rawName;
+        nameLength = std::strlen (rawName);
+        return true;
     }
+    return false;
+}
 
-    ::closedir (directory);
-    return true;
+FileStat FileStat::OpenFolder::statOf (const char* name, bool followLinks) const
+{
+    struct stat info {};
+    if (! isOpen () || ::fstatat (::dirfd (native->directory), name, &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return fromStat (info);
+}
+
+std::unique_ptr<juce::InputStream> FileStat::OpenFolder::openRegularFile (const char* name, FileStat* status) const
+{
+    if (! isOpen ())
+        return {};
+    return openedRegularFile (::openat (::dirfd (native->directory), name, regularFileOpenFlags), status);
 }
 
 std::unique_ptr<juce::InputStream> FileStat::openRegularFile (const juce::File& file, FileStat* status)
@@ -249,24 +345,22 @@ std::unique_ptr<juce::InputStream> FileStat::openRegularFile (const juce::File& 
     const auto path = file.getFullPathName ();
     if (path.isEmpty ())
         return {};
-
-    // Non-blocking so that opening a FIFO returns at once; the kind is then checked on the
-    // opened descriptor itself, so nothing can be swapped in between.
-    const auto descriptor = ::open (path.toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
-
-    struct stat info {};
-    if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode))
-    {
-        ::close (descriptor);
-        return {};
-    }
-
-    // O_NONBLOCK has no effect on reading a regular file, so it can stay.
-    if (status != nullptr)
-        *status = fromStat (info);
-    return std::make_unique<DescriptorInputStream> (descriptor, (juce::int64) info.st_size);
+    return openedRegularFile (::open (path.toRawUTF8 (), regularFileOpenFlags), status);
 }
 
 #endif
+
+bool FileStat::forEachEntry (const juce::File& folder, const std::function<bool (const juce::String&, Kind)>& visit)
+{
+    OpenFolder open (folder);
+    if (! open.isOpen ())
+        return false;
+
+    const char* name = nullptr;
+    size_t nameLength = 0;
+    auto kind = Kind::missing;
+    while (open.next (name, nameLength, kind))
+        if (! visit (juce::String::fromUTF8 (name, (int) nameLength), kind))
+            break;
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -50,4 +51,31 @@ public:
     // it is opened, so a FIFO or a device is never waited on. Null otherwise. With 'status' given,
     // stores there what the opened file is (what 'of' with followLinks tells).
     static std::unique_ptr<juce::InputStream> openRegularFile (const juce::File& file, FileStat* status = nullptr);
+
+    // A folder held open while its entries are listed: each entry is looked at and opened
+    // relative to the open folder, so the file system does not walk the folder's path again for
+    // every entry. One thread at a time.
+    class OpenFolder
+    {
+    public:
+        explicit OpenFolder (const juce::File& folder);
+        ~OpenFolder ();
+
+        // False when the folder cannot be listed.
+        bool isOpen () const noexcept;
+
+        // The next entry, as forEachEntry lists them: its name as UTF-8 bytes (terminated, valid
+        // until the next call) and its kind. False once every entry has been listed.
+        bool next (const char*& name, size_t& nameLength, Kind& kind);
+
+        // What 'of' and 'openRegularFile' tell of the entry 'name' (a listed name) of this folder.
+        FileStat statOf (const char* name, bool followLinks) const;
+        std::unique_ptr<juce::InputStream> openRegularFile (const char* name, FileStat* status = nullptr) const;
+
+    private:
+        struct Native;
+        std::unique_ptr<Native> native;
+
+        JUCE_DECLARE_NON_COPYABLE (OpenFolder)
+    };
 };

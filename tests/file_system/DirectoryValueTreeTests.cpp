@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -147,6 +148,29 @@ TEST_F (DirectoryValueTreeTest, SortsFoldersSystemFilesPresetsWavFilesThenOthers
         EXPECT_EQ ((int) root.getChild (index).getProperty ("type"), expectedTypes[(size_t) index - 1]) << index;
     // the root keeps its own name, the path it was given
     EXPECT_EQ (root.getProperty ("name").toString (), temp.get ().getFullPathName ());
+}
+
+// Within a group, entries follow their names lower-cased as the framework lower-cases them,
+// compared byte by byte; equal keys keep the listing order.
+TEST_F (DirectoryValueTreeTest, NamesOfEveryKindSortByTheFrameworksLowerCase)
+{
+    const juce::StringArray names { "b.wav", "B2.wav", "a_.wav", "A-.wav", "Zoo.wav", "zebra.wav", "{brace}.wav", "[x].wav",
+                                    juce::CharPointer_UTF8 ("\xc3\x84rger.wav"), juce::CharPointer_UTF8 ("\xc3\xa4" "b.wav"),
+                                    juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9.wav"), juce::CharPointer_UTF8 ("\xc3\x89T\xc3\x89S.wav"),
+                                    "MixED.WAV", "mixed2.wav" };
+    for (const auto& name : names)
+        touch (temp / name);
+
+    start ();
+    scan (temp.get ());
+    ASSERT_TRUE (waitForScansDone (1));
+
+    auto expected = names;
+    std::sort (expected.begin (), expected.end (), [] (const juce::String& a, const juce::String& b)
+    {
+        return std::strcmp (a.toLowerCase ().toRawUTF8 (), b.toLowerCase ().toRawUTF8 ()) < 0;
+    });
+    EXPECT_EQ (childNames (liveRoot ()).joinIntoString ("|"), expected.joinIntoString ("|"));
 }
 
 TEST_F (DirectoryValueTreeTest, ScanDepthLimitsTheLevelsListed)

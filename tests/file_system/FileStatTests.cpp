@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "file_system/FileStat.h"
 
+#include <cstring>
 #include <map>
 
 #if ! JUCE_WINDOWS
@@ -119,4 +120,61 @@ TEST (FileStat, OpensRegularFilesOnly)
     ASSERT_TRUE (file.createSymbolicLink (link, true));
     EXPECT_NE (FileStat::openRegularFile (link), nullptr);
 #endif
+}
+
+// An open folder lists what forEachEntry lists and tells of each entry what 'of' and
+// 'openRegularFile' tell of its path.
+TEST (FileStat, AnOpenFolderLooksAtItsEntriesAsTheirPathsDo)
+{
+    test::TempFolder temp;
+    ASSERT_TRUE ((temp / "a.wav").replaceWithText ("0123456789"));
+    ASSERT_TRUE ((temp / "dir").createDirectory ());
+    ASSERT_TRUE ((temp / juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9.wav"))).replaceWithText ("x"));
+#if ! JUCE_WINDOWS
+    ASSERT_TRUE ((temp / "a.wav").createSymbolicLink (temp / "link.wav", true));
+    ASSERT_EQ (::mkfifo ((temp / "pipe.wav").getFullPathName ().toRawUTF8 (), 0600), 0);
+#endif
+
+    std::map<juce::String, FileStat::Kind> listed;
+    FileStat::forEachEntry (temp.get (), [&] (const juce::String& name, FileStat::Kind kind)
+    {
+        listed[name] = kind;
+        return true;
+    });
+
+    FileStat::OpenFolder folder (temp.get ());
+    ASSERT_TRUE (folder.isOpen ());
+    std::map<juce::String, FileStat::Kind> seen;
+    const char* name = nullptr;
+    size_t length = 0;
+    auto kind = FileStat::Kind::missing;
+    while (folder.next (name, length, kind))
+    {
+        const auto entryName = juce::String::fromUTF8 (name, (int) length);
+        SCOPED_TRACE (entryName);
+        ASSERT_EQ (std::strlen (name), length);
+        seen[entryName] = kind;
+
+        const auto entry = temp / entryName;
+        EXPECT_EQ (folder.statOf (name, false), FileStat::of (entry, false));
+        EXPECT_EQ (folder.statOf (name, true), FileStat::of (entry, true));
+
+        FileStat opened, openedByPath;
+        const auto stream = folder.openRegularFile (name, &opened);
+        const auto streamByPath = FileStat::openRegularFile (entry, &openedByPath);
+        ASSERT_EQ (stream != nullptr, streamByPath != nullptr);
+        if (stream != nullptr)
+        {
+            EXPECT_EQ (opened, openedByPath);
+            EXPECT_EQ (stream->getTotalLength (), streamByPath->getTotalLength ());
+        }
+    }
+    EXPECT_EQ (seen, listed);
+    EXPECT_EQ (folder.statOf ("missing", false).kind, FileStat::Kind::missing);
+    EXPECT_EQ (folder.openRegularFile ("missing"), nullptr);
+
+    FileStat::OpenFolder missing (temp / "missing");
+    EXPECT_FALSE (missing.isOpen ());
+    EXPECT_FALSE (missing.next (name, length, kind));
+    EXPECT_EQ (missing.openRegularFile ("a.wav"), nullptr);
 }

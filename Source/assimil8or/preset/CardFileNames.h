@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
+
 // The device's own files on the card, recognised by name alone (never by content or on disk).
 // Names are compared in any letter case.
 
@@ -51,3 +53,5 @@ int getFileType (const juce::File& file);
 // The same for a file name already lower-cased with juce::String::toLowerCase (a folder listing
 // that keeps the lower-cased names anyway saves working them out again).
 int getFileTypeOfLowerCaseName (const juce::String& lowerCaseName);
+// The same for its UTF-8 bytes.
+int getFileTypeOfLowerCaseName (std::string_view lowerCaseName);
