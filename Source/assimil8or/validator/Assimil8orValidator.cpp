@@ -148,15 +148,15 @@ void Assimil8orValidator::init (juce::ValueTree rootTree)
 // ---------------------------------------------------------------------------------------------
 // requests (message thread)
 
-juce::ValueTree Assimil8orValidator::makeSnapshot () const
+std::shared_ptr<const ScannedCardSnapshot> Assimil8orValidator::makeSnapshot () const
 {
     if (auto rootFolder = directoryDataProperties.getRootFolderVT (); rootFolder.isValid ())
-        return rootFolder.createCopy ();
+        return std::make_shared<const ScannedCardSnapshot> (ScannedCardSnapshot::take (rootFolder));
 
     // no scan yet: the root folder alone
     juce::ValueTree rootFolder (FolderProperties::FolderTypeId);
     rootFolder.setProperty (FolderProperties::NamePropertyId, directoryDataProperties.getRootFolder (), nullptr);
-    return rootFolder;
+    return std::make_shared<const ScannedCardSnapshot> (ScannedCardSnapshot::take (rootFolder));
 }
 
 void Assimil8orValidator::validate ()
@@ -166,7 +166,7 @@ void Assimil8orValidator::validate ()
     auto snapshot = makeSnapshot ();
     {
         const juce::ScopedLock sl (requestLock);
-        requestedRootFolder = snapshot;
+        requestedSnapshot = std::move (snapshot);
         latestGeneration = ++requestGeneration;
     }
     validatorProperties.setScanStatus (ValidatorProperties::scanningStatus);
@@ -194,7 +194,7 @@ void Assimil8orValidator::cancelRunningPass ()
         return;
     {
         const juce::ScopedLock sl (requestLock);
-        requestedRootFolder = {};
+        requestedSnapshot = {};
         latestGeneration = ++requestGeneration;
     }
     abortValidation = true;
@@ -217,7 +217,7 @@ void Assimil8orValidator::run ()
 bool Assimil8orValidator::hasUnservedRequest () const
 {
     const juce::ScopedLock sl (requestLock);
-    return requestedRootFolder.isValid () && requestGeneration != completedGeneration;
+    return requestedSnapshot != nullptr && requestGeneration != completedGeneration;
 }
 
 // Starts the worker on the newest request and watches it until it has ended, stopping it when a
@@ -231,7 +231,7 @@ void Assimil8orValidator::runPass ()
         runningGeneration = requestGeneration;
         nextPass = {};
         nextPass.generation = requestGeneration;
-        nextPass.rootFolder = requestedRootFolder;
+        nextPass.snapshot = requestedSnapshot;
     }
     validateState = ValidateState::validating;
     validateThread.startThread ();
@@ -263,7 +263,7 @@ bool Assimil8orValidator::doValidation ()
     Pass pass;
     {
         const juce::ScopedLock sl (requestLock);
-        pass = nextPass;
+        pass = std::move (nextPass);
         nextPass = {};
     }
 
@@ -280,7 +280,11 @@ bool Assimil8orValidator::doValidation ()
         publishResults (pass.generation, std::move (pass.results));
         const juce::ScopedLock sl (requestLock);
         completedGeneration = pass.generation;
+        // the request is served: its snapshot goes with this pass, here
+        if (requestGeneration == pass.generation)
+            requestedSnapshot = {};
     }
+    pass = {};
 
     // a request that came in meanwhile has set 'restarting': the state stays busy for it
     auto expected = ValidateState::validating;
@@ -299,102 +303,102 @@ bool Assimil8orValidator::shouldAbort () const
 void Assimil8orValidator::validateRootFolder (Pass& pass)
 {
     pass.lastProgressTime = millisecondCounter ();
+    if (pass.snapshot == nullptr || pass.snapshot->isEmpty ())
+        return;
 
-    const auto rootName = getDisplayName (pass.rootFolder[FolderProperties::NamePropertyId].toString ());
+    const auto rootName = getDisplayName (pass.snapshot->getEntries ().front ().path);
     addResult (pass, Result::ResultTypeInfo, "Root Folder: " + rootName);
     publishProgress (pass.generation, "Validating: " + rootName);
 
-    validateFolder (pass, pass.rootFolder);
+    validateFolder (pass, 0);
 }
 
-juce::ValueTree Assimil8orValidator::ScannedFolder::find (const juce::String& name) const
+const Assimil8orValidator::ScannedEntry* Assimil8orValidator::ScannedFolder::find (const juce::String& name) const
 {
-    if (entries == nullptr)
-        return {};
-    const auto found = entries->find (name);
-    return found != entries->end () ? found->second : juce::ValueTree ();
+    const auto found = entries.find (name);
+    return found != entries.end () ? found->second : nullptr;
 }
 
-void Assimil8orValidator::validateFolder (Pass& pass, juce::ValueTree folderTree)
+void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
 {
+    const auto& scanned = pass.snapshot->getEntries ();
+    const auto& folderEntry = scanned[folderIndex];
     FolderTotals totals;
 
     // each entry's file and name, worked out once
     struct Item
     {
-        juce::ValueTree tree;
-        juce::String path;
+        size_t index;
         juce::File file;
         juce::String name;
     };
     std::vector<Item> items;
-    items.reserve ((size_t) folderTree.getNumChildren ());
-    FolderEntries entries;
-    entries.reserve ((size_t) folderTree.getNumChildren ());
-    for (const auto& child : folderTree)
+    ScannedFolder folder;
+    for (auto index = folderIndex + 1; index < folderEntry.end; index = scanned[index].end)
     {
         // the scan names its entries by their full paths as the framework's file class gives
         // them: nothing to parse again
-        const auto path = child[FolderProperties::NamePropertyId].toString ();
+        const auto& path = scanned[index].path;
         auto file = juce::File::isAbsolutePath (path) ? juce::File::createFileWithoutCheckingPath (path) : juce::File ();
         auto name = file != juce::File () ? file.getFileName () : getDisplayName (path);
-        entries.emplace (name, child);
-        items.push_back ({ child, path, std::move (file), std::move (name) });
+        folder.entries.emplace (name, &scanned[index]);
+        items.push_back ({ index, std::move (file), std::move (name) });
     }
-    const ScannedFolder scannedFolder { &entries, {} };
 
     for (const auto& item : items)
     {
         if (shouldAbort ())
             break;
 
+        const auto& entry = scanned[item.index];
         if (onBeforeItem != nullptr)
-            onBeforeItem (item.path);
+            onBeforeItem (entry.path);
         updateProgress (pass, item.name);
 
         ResultRecord result;
         // the scan tells folders (and links to folders) from files
-        if (item.tree.hasType (FolderProperties::FolderTypeId))
+        if (entry.isFolder)
         {
             result.update (Result::ResultTypeInfo, "Folder: " + item.name);
-            validateFolderName (item.path, item.name, result);
+            validateFolderName (entry.path, item.name, result);
             addResult (pass, std::move (result));
-            validateFolder (pass, item.tree);
+            validateFolder (pass, item.index);
         }
         else
         {
             result.update (Result::ResultTypeInfo, "File: " + item.name);
-            result.fullFileName = item.path;
-            totals.add (validateFile (item.file, item.name, item.tree, result, pass.audioFiles, scannedFolder));
+            result.fullFileName = entry.path;
+            totals.add (validateFile (item.file, item.name, &entry, result, pass.caches, folder));
             addResult (pass, std::move (result));
         }
     }
 
-    addFolderTotals (pass, getDisplayName (folderTree[FolderProperties::NamePropertyId].toString ()), totals);
+    addFolderTotals (pass, getDisplayName (folderEntry.path), totals);
 }
 
-void Assimil8orValidator::FolderTotals::add (const FileSummary& summary)
+void Assimil8orValidator::FolderTotals::add (const CheckedFile& checked)
 {
-    audioBytes += summary.audioFileBytes;
-    if (summary.presetSamples.has_value ())
+    audioBytes += checked.audioFileBytes;
+    if (! checked.presetSamples.has_value ())
+        return;
+
+    ++presetCount;
+    // a sample several presets use is counted once
+    for (const auto* sample : *checked.presetSamples)
     {
-        ++presetCount;
-        // a sample several presets use is counted once; the first size met is kept
-        presetSamples.insert (summary.presetSamples->begin (), summary.presetSamples->end ());
+        const auto index = (size_t) sample->second.index;
+        if (index >= presetSampleCounted.size ())
+            presetSampleCounted.resize (index + 1, false);
+        if (presetSampleCounted[index])
+            continue;
+        presetSampleCounted[index] = true;
+        presetBytes += sample->second.bytes;
     }
-}
-
-juce::uint64 Assimil8orValidator::FolderTotals::getPresetBytes () const
-{
-    juce::uint64 bytes = 0;
-    for (const auto& [name, sampleBytes] : presetSamples)
-        bytes += sampleBytes;
-    return bytes;
 }
 
 void Assimil8orValidator::addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals)
 {
-    const auto presetBytes = totals.getPresetBytes ();
+    const auto presetBytes = totals.presetBytes;
     addResult (pass, Result::ResultTypeInfo, "Total RAM Usage for Presets in`" + folderName + "': " + getMemorySizeString (presetBytes));
     addResult (pass, Result::ResultTypeInfo,
                "Total RAM Usage for all audio files in `" + folderName + "': " + getMemorySizeString (totals.audioBytes));
@@ -514,24 +518,32 @@ void Assimil8orValidator::validateFolderName (const juce::String& path, const ju
 
 Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::String& path, juce::ValueTree resultTree) const
 {
-    AudioFileCache cache;
+    PassCaches caches;
+    ScannedFolder folder;
     Result resultProperties (resultTree);
     auto result = resultProperties.makeRecord ();
-    const auto summary = validateFile (toFile (path), getDisplayName (path), {}, result, cache, {});
+    const auto checked = validateFile (toFile (path), getDisplayName (path), nullptr, result, caches, folder);
     resultProperties.write (result);
+
+    FileSummary summary;
+    summary.audioFileBytes = checked.audioFileBytes;
+    if (checked.presetSamples.has_value ())
+    {
+        summary.presetSamples.emplace ();
+        for (const auto* sample : *checked.presetSamples)
+            summary.presetSamples->emplace (sample->first, sample->second.bytes);
+    }
     return summary;
 }
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::File& file, const juce::String& name,
-                                                                    const juce::ValueTree& scannedFile, ResultRecord& result,
-                                                                    AudioFileCache& cache, const ScannedFolder& folder) const
+Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::File& file, const juce::String& name,
+                                                                    const ScannedEntry* scannedFile, ResultRecord& result,
+                                                                    PassCaches& caches, ScannedFolder& folder) const
 {
-
     // The scan classified the file by the same name rules: a preset, WAV or other file is no
     // system file, and a WAV or other file no preset.
-    const auto scannedType = scannedFile.hasType (FileProperties::FileTypeId) && scannedFile.hasProperty (FileProperties::TypePropertyId)
-                                 ? (int) scannedFile[FileProperties::TypePropertyId]
-                                 : CardFileType::system;
+    const auto scannedType = scannedFile != nullptr && scannedFile->isFileTree && scannedFile->hasFileType ? scannedFile->fileType
+                                                                                                           : CardFileType::system;
     const auto maybeSystemFile = scannedType <= CardFileType::system;
     const auto maybePresetFile = scannedType <= CardFileType::preset;
 
@@ -546,20 +558,35 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validateFile (const juce::
     else if (maybeSystemFile && isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
     else if (maybePresetFile && isPresetFile (file))
-        return validatePresetFile (file, result, cache, folder);
-    else if (audioManager == nullptr || ! audioManager->isAudioFile (file))
+        return validatePresetFile (file, result, caches, folder);
+    else if (! isAudioFile (file, scannedType, caches))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
     {
-        FileSummary summary;
-        validateAudioFile (file, name, result, summary, cache, folder);
-        return summary;
+        CheckedFile checked;
+        validateAudioFile (file, name, scannedFile, result, checked, caches);
+        return checked;
     }
     return {};
 }
 
-void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result,
-                                             FileSummary& summary, AudioFileCache& cache, const ScannedFolder& folder) const
+bool Assimil8orValidator::isAudioFile (const juce::File& file, int scannedType, PassCaches& caches) const
+{
+    if (audioManager == nullptr)
+        return false;
+    // the scan's WAV files all have the extension ".wav" in some letter case, which the audio
+    // service tells apart from other extensions without regard to case
+    if (scannedType == CardFileType::audio)
+    {
+        if (! caches.wavIsAudioFile.has_value ())
+            caches.wavIsAudioFile = audioManager->isAudioFile (juce::File::createFileWithoutCheckingPath ("/a.wav"));
+        return *caches.wavIsAudioFile;
+    }
+    return audioManager->isAudioFile (file);
+}
+
+void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile,
+                                             ResultRecord& result, CheckedFile& checked, PassCaches& caches) const
 {
     const auto path = file.getFullPathName ();
 
@@ -574,7 +601,7 @@ void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce:
         result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
     }
 
-    const auto info = getAudioFileInfo (file, cache, folder.find (name));
+    const auto info = getAudioFileInfo (file, caches, scannedFile);
     if (! info.has_value ())
     {
         result.update (Result::ResultTypeError, "[unknown audio format. size = " + juce::String (file.getSize ()) + "]");
@@ -588,7 +615,7 @@ void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce:
         return;
     }
 
-    result.appendText (getWavDescription (*info));
+    result.appendText (getWavDescription (*info, caches));
 
     const auto addConvertError = [&] (const juce::String& text)
     {
@@ -610,12 +637,21 @@ void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce:
     else if (info->sampleRate > maxSampleRate)
         addConvertError ("[sample rate must not exceed 192k]");
 
-    summary.audioFileBytes = info->getDeviceMemory ();
+    checked.audioFileBytes = info->getDeviceMemory ();
+}
+
+// The description of a format, made once per pass: the files of a card share a few formats.
+const juce::String& Assimil8orValidator::getWavDescription (const AudioFileInfo& info, PassCaches& caches)
+{
+    const auto key = std::make_tuple (info.floatingPoint, info.bitsPerSample, info.sampleRate, info.numChannels, info.lengthInSamples);
+    if (const auto known = caches.wavDescriptions.find (key); known != caches.wavDescriptions.end ())
+        return known->second;
+    return caches.wavDescriptions.emplace (key, makeWavDescription (info)).first->second;
 }
 
 // " {integer, 16bits/44.1k, stereo}, 2.00 seconds, RAM: 689.06k". Without a usable sample rate the
 // length in seconds is unknown and left out.
-juce::String Assimil8orValidator::getWavDescription (const AudioFileInfo& info)
+juce::String Assimil8orValidator::makeWavDescription (const AudioFileInfo& info)
 {
     const auto usableRate = isUsableSampleRate (info.sampleRate);
     auto text = juce::String (" {") + (info.floatingPoint ? "floating point" : "integer") + ", "
@@ -634,33 +670,34 @@ juce::uint64 Assimil8orValidator::AudioFileInfo::getDeviceMemory () const noexce
 
 // A WAV file's format as the scan read it (with the framework's WAV reader, as getReaderFor
 // would); any other file, or one the scan could not read, is opened.
-std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, AudioFileCache& cache,
-                                                                                         juce::ValueTree scannedFile) const
+std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioFileInfo (const juce::File& file, PassCaches& caches,
+                                                                                         const ScannedEntry* scannedFile) const
 {
     // what the scan read needs no cache: a file of the scan is always met with its scanned entry
-    if (const FileProperties scanned (scannedFile, WrapMode::existingOnly);
-        scannedFile.hasType (FileProperties::FileTypeId) && scanned.hasAudioFormat () && file.hasFileExtension (".wav"))
-        return AudioFileInfo { wavFormatName, (double) scanned.getSampleRate (), (unsigned int) scanned.getBitDepth (),
-                               (unsigned int) scanned.getNumChannels (), scanned.getLengthSamples (),
-                               scanned.getDataType () == FileProperties::floatingPointDataType };
+    if (scannedFile != nullptr && scannedFile->isFileTree && scannedFile->format.has_value () && file.hasFileExtension (".wav"))
+    {
+        const auto& format = *scannedFile->format;
+        return AudioFileInfo { wavFormatName, (double) format.sampleRate, (unsigned int) format.bitDepth, (unsigned int) format.numChannels,
+                               format.lengthSamples, format.floatingPoint };
+    }
 
     const auto path = file.getFullPathName ();
-    if (const auto known = cache.find (path); known != cache.end ())
+    if (const auto known = caches.audioFiles.find (path); known != caches.audioFiles.end ())
         return known->second;
 
     std::optional<AudioFileInfo> info;
     if (const auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr)
         info = AudioFileInfo { reader->getFormatName (), reader->sampleRate, reader->bitsPerSample, reader->numChannels,
                                reader->lengthInSamples, reader->usesFloatingPointData };
-    cache[path] = info;
+    caches.audioFiles[path] = info;
     return info;
 }
 
 // ---------------------------------------------------------------------------------------------
 // checks of preset files
 
-Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const juce::File& file, ResultRecord& result,
-                                                                          AudioFileCache& cache, const ScannedFolder& folder) const
+Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const juce::File& file, ResultRecord& result, PassCaches& caches,
+                                                                          ScannedFolder& folder) const
 {
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
@@ -686,8 +723,10 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
     if (const auto read = PresetFile::readText (file, text); read.failed ())
         result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
     // only the parse errors and the samples the file names are looked at: the default preset
-    // names no samples
-    PresetFile presetFile;
+    // names no samples; one reader serves every preset of the pass
+    if (caches.presetReader == nullptr)
+        caches.presetReader = std::make_unique<PresetFile> ();
+    auto& presetFile = *caches.presetReader;
     presetFile.parseTextWithoutDefaults (text);
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)
@@ -697,8 +736,11 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
         return true;
     });
 
-    // the samples the zones name, from the reader's plain data (no preset tree is made)
-    std::map<juce::String, juce::uint64> samples;
+    // the samples the zones name, from the reader's plain data (no preset tree is made); each
+    // distinct usable sample counts once
+    const auto presetNumber = ++folder.presetsChecked;
+    PresetSamples samples;
+    juce::uint64 presetBytes = 0;
     const auto& preset = presetFile.getData ();
     const auto presetFolder = file.getParentDirectory ();
     for (auto channel = 0; channel < PresetData::numberOfChannels && ! shouldAbort (); ++channel)
@@ -707,63 +749,84 @@ Assimil8orValidator::FileSummary Assimil8orValidator::validatePresetFile (const 
         {
             if (shouldAbort ())
                 break;
-            if (const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text; sampleName.isNotEmpty ())
-                validateZoneSample (presetFolder, sampleName, result, samples, cache, folder);
+            const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text;
+            if (sampleName.isEmpty ())
+                continue;
+            if (presetFolder == juce::File ())
+            {
+                // a sample is a file of the preset's own folder: nothing outside it is ever opened
+                result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
+                continue;
+            }
+
+            auto& sample = getSampleOutcome (presetFolder, sampleName, caches, folder);
+            auto& outcome = sample.second;
+            if (outcome.error.isNotEmpty ())
+            {
+                result.update (Result::ResultTypeError, outcome.error);
+                if (outcome.missingFile.isNotEmpty ())
+                    result.addFixerEntry (FixerEntryProperties::FixerTypeFileNotFound, outcome.missingFile);
+            }
+            else if (outcome.lastPreset != presetNumber)
+            {
+                outcome.lastPreset = presetNumber;
+                presetBytes += outcome.bytes;
+                samples.push_back (&sample);
+            }
         }
     }
 
-    juce::uint64 presetBytes = 0;
-    for (const auto& [name, bytes] : samples)
-        presetBytes += bytes;
     result.update (Result::ResultTypeInfo, "RAM: " + getMemorySizeString (presetBytes));
 
-    FileSummary summary;
+    CheckedFile checked;
     if (! ignored)
-        summary.presetSamples = std::move (samples);
-    return summary;
+        checked.presetSamples = std::move (samples);
+    return checked;
 }
 
-void Assimil8orValidator::validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
-                                              std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache,
-                                              const ScannedFolder& folder) const
+// What a sample name of the folder's presets comes to, worked out when the first zone names it.
+std::pair<const juce::String, Assimil8orValidator::SampleOutcome>&
+    Assimil8orValidator::getSampleOutcome (const juce::File& presetFolder, const juce::String& sampleName, PassCaches& caches,
+                                           ScannedFolder& folder) const
 {
+    if (const auto known = folder.samples.find (sampleName); known != folder.samples.end ())
+        return *known;
 
-    // a sample is a file of the preset's own folder: nothing outside it is ever opened
+    SampleOutcome outcome;
+    outcome.index = (int) folder.samples.size ();
+
+    // A name the scan listed in the folder is that entry, once the name rules allow it (a name
+    // they allow names a direct child of the folder); the file system is asked about the others.
+    const auto* scannedSample = folder.find (sampleName);
     juce::File sampleFile;
-    if (presetFolder == juce::File ())
+    if (const auto checked = TypedNames::check (sampleName); checked.failed ())
     {
-        result.update (Result::ResultTypeError, "['" + sampleName + "' is not a file name in the preset's folder]");
-        return;
+        outcome.error = getUnusableSampleNameText (sampleName, checked.getErrorMessage ());
     }
-    if (const auto known = folder.resolvedSamples.find (sampleName); known != folder.resolvedSamples.end ())
+    else if (scannedSample != nullptr && juce::File::isAbsolutePath (scannedSample->path))
     {
-        sampleFile = known->second;
+        sampleFile = juce::File::createFileWithoutCheckingPath (scannedSample->path);
     }
     else if (const auto resolved = TypedNames::resolve (presetFolder, sampleName, sampleFile); resolved.failed ())
     {
-        result.update (Result::ResultTypeError, getUnusableSampleNameText (sampleName, resolved.getErrorMessage ()));
-        return;
-    }
-    else
-    {
-        folder.resolvedSamples.emplace (sampleName, sampleFile);
+        outcome.error = getUnusableSampleNameText (sampleName, resolved.getErrorMessage ());
     }
 
-    // a name the scan listed exists; the file system is asked about the others
-    const auto scannedSample = folder.find (sampleName);
-    if (! scannedSample.isValid () && ! sampleFile.exists ())
+    if (outcome.error.isEmpty ())
     {
-        result.update (Result::ResultTypeError, "['" + sampleName + "' does not exist]");
-        result.addFixerEntry (FixerEntryProperties::FixerTypeFileNotFound, sampleFile.getFullPathName ());
-        return;
+        if (scannedSample == nullptr && ! sampleFile.exists ())
+        {
+            outcome.error = "['" + sampleName + "' does not exist]";
+            outcome.missingFile = sampleFile.getFullPathName ();
+        }
+        else if (const auto info = getAudioFileInfo (sampleFile, caches, scannedSample); ! info.has_value ())
+        {
+            outcome.error = "['" + sampleName + "' unknown audio format. size = " + juce::String (sampleFile.getSize ()) + "]";
+        }
+        else
+        {
+            outcome.bytes = info->getDeviceMemory ();
+        }
     }
-
-    const auto info = getAudioFileInfo (sampleFile, cache, scannedSample);
-    if (! info.has_value ())
-    {
-        result.update (Result::ResultTypeError,
-                       "['" + sampleName + "' unknown audio format. size = " + juce::String (sampleFile.getSize ()) + "]");
-        return;
-    }
-    samples[sampleName] = info->getDeviceMemory ();
+    return *folder.samples.emplace (sampleName, std::move (outcome)).first;
 }

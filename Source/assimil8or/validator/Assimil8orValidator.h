@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScannedCardSnapshot.h"
 #include "ValidatorProperties.h"
 #include "ValidatorResultListProperties.h"
 #include "ValidatorResultProperties.h"
@@ -11,11 +12,15 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class AudioManager;
+class PresetFile;
 
 // Checks the whole card against the Assimil8or's rules in the background and lists what it finds
 // in the "Assimil8orValidator" tree (ValidatorProperties) under "RuntimeRoot".
@@ -89,6 +94,7 @@ public:
 private:
     // A pass makes its results as plain records; they become trees once, when published.
     using ResultRecord = ValidatorResultProperties::Record;
+    using ScannedEntry = ScannedCardSnapshot::Entry;
 
     // What a reader reports of an audio file.
     struct AudioFileInfo
@@ -104,44 +110,70 @@ private:
         juce::uint64 getDeviceMemory () const noexcept;
     };
 
-    // The audio files a pass has opened, by full path (none: no format reads it). The presets of a
-    // folder share their samples, and each sample is also checked as a file: each is opened once.
-    using AudioFileCache = std::unordered_map<juce::String, std::optional<AudioFileInfo>>;
+    // What the checks of a pass work out once and use again: the audio files it opened by full
+    // path (none: no format reads it; the presets of a folder share their samples, and each
+    // sample is also checked as a file), the descriptions of the WAV formats met, whether a WAV
+    // file is an audio file at all, and one preset reader.
+    struct PassCaches
+    {
+        std::unordered_map<juce::String, std::optional<AudioFileInfo>> audioFiles;
+        std::map<std::tuple<bool, unsigned int, double, unsigned int, juce::int64>, juce::String> wavDescriptions;
+        std::optional<bool> wavIsAudioFile;
+        std::unique_ptr<PresetFile> presetReader;
+    };
 
-    // The scanned entries of the folder being checked, by name: what a preset's samples are
-    // looked up in before the file system is asked, and where the scan's WAV formats are found.
-    using FolderEntries = std::unordered_map<juce::String, juce::ValueTree>;
+    // What a preset's zone naming a sample comes to: the same for every zone of the folder's
+    // presets that names it.
+    struct SampleOutcome
+    {
+        int index { 0 };                 // numbers the folder's sample names from 0
+        juce::String error;              // the result's error text; empty when the sample is usable
+        juce::String missingFile;        // the file to locate when it does not exist
+        juce::uint64 bytes { 0 };        // the device memory of a usable sample
+        juce::uint64 lastPreset { 0 };   // the last preset of the folder that named it
+    };
 
-    // What the checks of one file may take from the scan.
+    // The distinct usable samples of one preset: their outcomes.
+    using PresetSamples = std::vector<const std::pair<const juce::String, SampleOutcome>*>;
+
+    // What the checks of one file may take from the scan: the entries of its folder by name
+    // (what a preset's samples are looked up in before the file system is asked, and where the
+    // scan's WAV formats are found), and what the samples of its presets came to.
     struct ScannedFolder
     {
-        const FolderEntries* entries { nullptr };
-        // the sample names of its presets that name a file of the folder, with that file: the
-        // presets of a folder share their samples
-        mutable std::unordered_map<juce::String, juce::File> resolvedSamples;
+        std::unordered_map<juce::String, const ScannedEntry*> entries;
+        std::unordered_map<juce::String, SampleOutcome> samples;
+        juce::uint64 presetsChecked { 0 };
 
-        juce::ValueTree find (const juce::String& name) const;
+        const ScannedEntry* find (const juce::String& name) const;
     };
 
     // One pass: what it validates and the list it fills. Owned by the worker.
     struct Pass
     {
         juce::uint64 generation { 0 };
-        juce::ValueTree rootFolder;
+        std::shared_ptr<const ScannedCardSnapshot> snapshot;
         std::vector<ResultRecord> results;
         juce::uint32 lastProgressTime { 0 };
-        AudioFileCache audioFiles;
+        PassCaches caches;
+    };
+
+    // What the check of one file of a pass contributes to its folder's totals.
+    struct CheckedFile
+    {
+        std::optional<PresetSamples> presetSamples;   // a preset file that is not ignored
+        juce::uint64 audioFileBytes { 0 };
     };
 
     // the totals of one folder's direct files
     struct FolderTotals
     {
-        std::map<juce::String, juce::uint64> presetSamples;
+        std::vector<bool> presetSampleCounted;   // by sample index
+        juce::uint64 presetBytes { 0 };
         juce::uint64 audioBytes { 0 };
         int presetCount { 0 };
 
-        void add (const FileSummary& summary);
-        juce::uint64 getPresetBytes () const;
+        void add (const CheckedFile& checked);
     };
 
     // control thread
@@ -152,18 +184,20 @@ private:
     // "ValidateThread"
     bool doValidation ();
     void validateRootFolder (Pass& pass);
-    void validateFolder (Pass& pass, juce::ValueTree folderTree);
+    void validateFolder (Pass& pass, size_t folderIndex);
     void addFolderTotals (Pass& pass, const juce::String& folderName, const FolderTotals& totals);
     void updateProgress (Pass& pass, const juce::String& name);
-    FileSummary validateFile (const juce::File& file, const juce::String& name, const juce::ValueTree& scannedFile, ResultRecord& result,
-                              AudioFileCache& cache, const ScannedFolder& folder) const;
-    FileSummary validatePresetFile (const juce::File& file, ResultRecord& result, AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateAudioFile (const juce::File& file, const juce::String& name, ResultRecord& result, FileSummary& summary,
-                            AudioFileCache& cache, const ScannedFolder& folder) const;
-    void validateZoneSample (const juce::File& presetFolder, const juce::String& sampleName, ResultRecord& result,
-                             std::map<juce::String, juce::uint64>& samples, AudioFileCache& cache, const ScannedFolder& folder) const;
-    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, AudioFileCache& cache, juce::ValueTree scannedFile) const;
-    static juce::String getWavDescription (const AudioFileInfo& info);
+    CheckedFile validateFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile, ResultRecord& result,
+                              PassCaches& caches, ScannedFolder& folder) const;
+    bool isAudioFile (const juce::File& file, int scannedType, PassCaches& caches) const;
+    CheckedFile validatePresetFile (const juce::File& file, ResultRecord& result, PassCaches& caches, ScannedFolder& folder) const;
+    void validateAudioFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile, ResultRecord& result,
+                            CheckedFile& checked, PassCaches& caches) const;
+    std::pair<const juce::String, SampleOutcome>& getSampleOutcome (const juce::File& presetFolder, const juce::String& sampleName,
+                                                                  PassCaches& caches, ScannedFolder& folder) const;
+    std::optional<AudioFileInfo> getAudioFileInfo (const juce::File& file, PassCaches& caches, const ScannedEntry* scannedFile) const;
+    static const juce::String& getWavDescription (const AudioFileInfo& info, PassCaches& caches);
+    static juce::String makeWavDescription (const AudioFileInfo& info);
     bool shouldAbort () const;
     void validateFolderName (const juce::String& path, const juce::String& name, ResultRecord& result) const;
     static void addResult (Pass& pass, ResultRecord result);
@@ -174,7 +208,7 @@ private:
     void publishProgress (juce::uint64 generation, const juce::String& text);
     void publishResults (juce::uint64 generation, std::vector<ResultRecord> results);
     bool isNewest (juce::uint64 generation) const noexcept { return generation == latestGeneration.load (); }
-    juce::ValueTree makeSnapshot () const;
+    std::shared_ptr<const ScannedCardSnapshot> makeSnapshot () const;
     void post (std::function<void (Assimil8orValidator&)> call);
 
     ValidatorProperties validatorProperties;
@@ -188,7 +222,7 @@ private:
     // Every request gets a new generation; only the newest one's results are published.
     juce::CriticalSection requestLock;
     juce::uint64 requestGeneration { 0 };  // guarded by requestLock
-    juce::ValueTree requestedRootFolder;   // guarded by requestLock; invalid: nothing to validate yet
+    std::shared_ptr<const ScannedCardSnapshot> requestedSnapshot;   // guarded by requestLock; null: nothing to validate yet
     juce::uint64 completedGeneration { 0 };  // guarded by requestLock: the last pass that ran to its end
     Pass nextPass;                           // guarded by requestLock: handed from the control thread to the worker
     std::atomic<juce::uint64> latestGeneration { 0 };
