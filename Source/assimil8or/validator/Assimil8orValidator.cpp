@@ -460,29 +460,27 @@ void Assimil8orValidator::publishResults (juce::uint64 generation, std::vector<R
     // the records become trees here, once, in a list nobody listens to yet
     juce::ValueTree results (ValidatorProperties::ValidatorResultListTypeId);
     for (const auto& record : records)
-    {
-        Result result;
-        result.write (record);
-        results.appendChild (result.getValueTree (), nullptr);
-    }
+        results.appendChild (Result::makeTree (record), nullptr);
     records.clear ();
 
-    post ([generation, results] (Assimil8orValidator& validator) mutable
+    post ([generation, results] (Assimil8orValidator& validator)
     {
         if (! validator.isNewest (generation))
             return;
 
-        // the whole list changes in this one step, before the status tells the readers
-        validator.validatorResultListProperties.clear ();
-        juce::Array<juce::ValueTree> children;
-        for (const auto& child : results)
-            children.add (child);
-        results.removeAllChildren (nullptr);
-        for (const auto& child : children)
-            validator.validatorResultListProperties.addValidatorResult (child);
+        // The whole list changes in this one step, before the status tells the readers: the new
+        // list takes the old one's place. The old one goes in a call of its own, once the status
+        // has told the readers.
+        auto validatorTree = validator.validatorProperties.getValueTree ();
+        auto previous = validator.validatorProperties.getValidatorResultListVT ();
+        const auto index = validatorTree.indexOf (previous);
+        validatorTree.removeChild (previous, nullptr);
+        validatorTree.addChild (results, index, nullptr);
+        validator.validatorResultListProperties.wrap (results, WrapMode::existingOnly, ChangeCallbacks::off);
 
         validator.validatorProperties.setProgressUpdate ({});
         validator.validatorProperties.setScanStatus (ValidatorProperties::idleStatus);
+        juce::MessageManager::callAsync ([previous] {});
     });
 }
 
@@ -723,10 +721,8 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const 
     if (const auto read = PresetFile::readText (file, text); read.failed ())
         result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
     // only the parse errors and the samples the file names are looked at: the default preset
-    // names no samples; one reader serves every preset of the pass
-    if (caches.presetReader == nullptr)
-        caches.presetReader = std::make_unique<PresetFile> ();
-    auto& presetFile = *caches.presetReader;
+    // names no samples
+    PresetFile presetFile;
     presetFile.parseTextWithoutDefaults (text);
 
     forEachChildOfType (presetFile.getParseErrorsVT (), PresetFile::ParseErrorTypeId, [&result] (juce::ValueTree parseError)

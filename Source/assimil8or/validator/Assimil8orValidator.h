@@ -20,7 +20,6 @@
 #include <vector>
 
 class AudioManager;
-class PresetFile;
 
 // Checks the whole card against the Assimil8or's rules in the background and lists what it finds
 // in the "Assimil8orValidator" tree (ValidatorProperties) under "RuntimeRoot".
@@ -112,14 +111,13 @@ private:
 
     // What the checks of a pass work out once and use again: the audio files it opened by full
     // path (none: no format reads it; the presets of a folder share their samples, and each
-    // sample is also checked as a file), the descriptions of the WAV formats met, whether a WAV
-    // file is an audio file at all, and one preset reader.
+    // sample is also checked as a file), the descriptions of the WAV formats met, and whether a
+    // WAV file is an audio file at all.
     struct PassCaches
     {
         std::unordered_map<juce::String, std::optional<AudioFileInfo>> audioFiles;
         std::map<std::tuple<bool, unsigned int, double, unsigned int, juce::int64>, juce::String> wavDescriptions;
         std::optional<bool> wavIsAudioFile;
-        std::unique_ptr<PresetFile> presetReader;
     };
 
     // What a preset's zone naming a sample comes to: the same for every zone of the folder's

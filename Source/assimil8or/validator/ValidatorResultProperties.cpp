@@ -97,6 +97,18 @@ void ValidatorResultProperties::write (const Record& record)
         addFixerEntry (fixerType, filename);
 }
 
+juce::ValueTree ValidatorResultProperties::makeTree (const Record& record)
+{
+    juce::ValueTree tree (ValidatorResultTypeId, { { TypePropertyId, record.type }, { TextPropertyId, record.text } });
+    if (record.fullFileName.has_value ())
+        tree.setProperty (FullFileNamePropertyId, *record.fullFileName, nullptr);
+    for (const auto& [fixerType, filename] : record.fixerEntries)
+        tree.appendChild (juce::ValueTree (FixerEntryProperties::FixerEntryTypeId, { { FixerEntryProperties::TypePropertyId, fixerType },
+                                                                                      { FixerEntryProperties::FilenamePropertyId, filename } }),
+                          nullptr);
+    return tree;
+}
+
 void ValidatorResultProperties::addFixerEntry (juce::String type, juce::String filename)
 {
     FixerEntryProperties fixerEntry;

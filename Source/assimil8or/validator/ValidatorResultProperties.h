@@ -61,6 +61,8 @@ public:
     Record makeRecord () const;
     // Sets type and text (then the full file name) to the record's and appends its fixes.
     void write (const Record& record);
+    // A new result tree, nobody listening, holding what write() gives a new result: made at once.
+    static juce::ValueTree makeTree (const Record& record);
 
     // Whether 'type' is more severe than 'current' and so replaces it (updateType's rule).
     static bool raisesType (const juce::String& current, const juce::String& type);

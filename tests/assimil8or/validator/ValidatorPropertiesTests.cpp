@@ -153,6 +153,31 @@ TEST (ValidatorResultProperties, FixerEntriesInCallOrder)
     EXPECT_EQ (visits, 1);
 }
 
+// A pass makes its result trees at once from its records: each is the tree a new result gets
+// when the record is written into it, property order and fixes included.
+TEST (ValidatorResultProperties, TreeMadeFromARecordIsTheWrittenResult)
+{
+    Result::Record plain, file, fixed, empty;
+    plain.update (Result::ResultTypeInfo, "Root Folder: card");
+    file.update (Result::ResultTypeInfo, "File: a.wav");
+    file.fullFileName = "/card/a.wav";
+    fixed.update (Result::ResultTypeInfo, "File: what?.wav");
+    fixed.update (Result::ResultTypeError, "[invalid characters in name. '?']");
+    fixed.fullFileName = "/card/what?.wav";
+    fixed.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, "/card/what?.wav");
+    fixed.addFixerEntry (FixerEntryProperties::FixerTypeConvert, "/card/what?.wav");
+    empty.fullFileName = "";
+
+    for (const auto* record : { &plain, &file, &fixed, &empty })
+    {
+        Result written;
+        written.write (*record);
+        const auto made = Result::makeTree (*record);
+        EXPECT_EQ (made.toXmlString (), written.getValueTree ().toXmlString ());
+        EXPECT_FALSE (made.getParent ().isValid ());
+    }
+}
+
 TEST (ValidatorResultProperties, ResultCallbacksOnlyForListeningWrappers)
 {
     Result result;
