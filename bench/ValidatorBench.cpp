@@ -9,6 +9,7 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "assimil8or/validator/Assimil8orValidator.h"
+#include "assimil8or/validator/ScannedCardSnapshot.h"
 #include "assimil8or/validator/ValidatorProperties.h"
 #include "audio/AudioManager.h"
 #include "file_system/DirectoryDataProperties.h"
@@ -123,7 +124,7 @@ static void BM_ScanThenValidate (benchmark::State& state)
         state.SkipWithError ("the validation did not list every folder and file of the card");
 }
 
-// The part of a request that runs on the message thread: the copy of the scanned tree.
+// The part of a request that runs on the message thread: the snapshot of the scanned tree.
 static void BM_SnapshotOfScannedCard (benchmark::State& state)
 {
     const auto& card = BenchCard::get ();
@@ -131,7 +132,7 @@ static void BM_SnapshotOfScannedCard (benchmark::State& state)
     services.scanAndValidate ();
     const auto scannedRoot = services.getScannedRoot ();
     for (auto _ : state)
-        benchmark::DoNotOptimize (scannedRoot.createCopy ());
+        benchmark::DoNotOptimize (ScannedCardSnapshot::take (scannedRoot));
 }
 
 BENCHMARK (BM_ScanThenValidate)->Unit (benchmark::kMillisecond)->UseManualTime ()->Iterations (benchRuns (11));

@@ -574,23 +574,20 @@ std::optional<bool> DirectoryValueTree::hasChanged (const Pass& pass, const Root
     if (listsLevel (pass.scanDepth, 0))
     {
         const juce::File root (juce::File::isAbsolutePath (pass.rootPath) ? pass.rootPath : juce::String ());
-        auto stopped = false;
-        FileStat::forEachEntry (root, [&] (const juce::String& name, FileStat::Kind)
+        FileStat::OpenFolder openRoot (root);
+        const char* rawName = nullptr;
+        size_t rawNameLength = 0;
+        auto kind = FileStat::Kind::missing;
+        while (openRoot.next (rawName, rawNameLength, kind))
         {
             if (shouldStop (checkThread, pass))
-            {
-                stopped = true;
-                return false;
-            }
-            const auto file = root.getChildFile (name);
+                return std::nullopt;
+            auto name = juce::String::fromUTF8 (rawName, (int) rawNameLength);
             if (onEntryListed != nullptr)
-                onEntryListed (true, file);
+                onEntryListed (true, root.getChildFile (name));
             if (! isOwnFile (pass, name))
-                entries.push_back ({ name, FileStat::of (file, false) });
-            return true;
-        });
-        if (stopped)
-            return std::nullopt;
+                entries.push_back ({ std::move (name), openRoot.statOf (rawName, false) });
+        }
     }
 
     sortByName (entries);

@@ -1,5 +1,7 @@
 #include "TypedNames.h"
 
+#include <cstring>
+
 namespace
 {
     bool isControlCharacter (juce::juce_wchar character) noexcept
@@ -22,6 +24,25 @@ namespace
         return quoted.joinIntoString (" ");
     }
 
+    // A name that passes every rule of check() at a glance: printable ASCII characters only,
+    // none of them refused, no dot or blank at the end, not "." or "..", short enough and not an
+    // absolute form. Any other name goes through the rules one by one.
+    bool isPlainAsciiName (const juce::String& name)
+    {
+        const auto* bytes = name.toRawUTF8 ();
+        size_t length = 0;
+        for (; bytes[length] != 0; ++length)
+        {
+            const auto character = (unsigned char) bytes[length];
+            if (character < 0x20 || character >= 0x7f || character == '/' || character == '\\'
+                || std::strchr (TypedNames::refusedCharacters.toRawUTF8 (), character) != nullptr)
+                return false;
+        }
+        const auto last = length > 0 ? bytes[length - 1] : '.';
+        return length <= (size_t) TypedNames::maximumNameLength && last != '.' && last != ' '
+            && ! juce::File::isAbsolutePath (name);
+    }
+
     int getUtf16Length (const juce::String& name)
     {
         return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (name.getCharPointer ()) / sizeof (juce::CharPointer_UTF16::CharType));
@@ -30,6 +51,9 @@ namespace
 
 juce::Result TypedNames::check (const juce::String& name)
 {
+    if (isPlainAsciiName (name))
+        return juce::Result::ok ();
+
     if (name.isEmpty ())
         return juce::Result::fail ("Please enter a name.");
 

@@ -18,6 +18,7 @@
 #include "utility/WatchdogTimer.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -68,6 +69,19 @@ namespace
         if (numChannels == 2)
             return "stereo";
         return juce::String (numChannels) + " channels";
+    }
+
+    // What File::hasFileExtension (".wav") tells of the path: it ends with ".wav" in any letter
+    // case (ASCII characters are never part of another character's bytes).
+    bool hasWavExtension (const juce::String& path)
+    {
+        const auto* bytes = path.toRawUTF8 ();
+        const auto length = std::strlen (bytes);
+        if (length < 4)
+            return false;
+        const auto* end = bytes + length - 4;
+        const auto lower = [] (char character) { return character >= 'A' && character <= 'Z' ? (char) (character - 'A' + 'a') : character; };
+        return end[0] == '.' && lower (end[1]) == 'w' && lower (end[2]) == 'a' && lower (end[3]) == 'v';
     }
 
     bool isUsableSampleRate (double sampleRate)
@@ -313,6 +327,37 @@ void Assimil8orValidator::validateRootFolder (Pass& pass)
     validateFolder (pass, 0);
 }
 
+size_t Assimil8orValidator::TextHash::operator() (const juce::String& text) const noexcept
+{
+    // String::hash () over the characters, here over the bytes while they are ASCII characters
+    constexpr size_t multiplier = sizeof (size_t) > 4 ? 101 : 31;
+    size_t result = 0;
+    for (const auto* byte = reinterpret_cast<const unsigned char*> (text.toRawUTF8 ()); *byte != 0; ++byte)
+    {
+        if (*byte >= 0x80)
+            return text.hash ();
+        result = multiplier * result + (size_t) *byte;
+    }
+    return result;
+}
+
+bool Assimil8orValidator::TextEqual::operator() (const juce::String& a, const juce::String& b) const noexcept
+{
+    // the same bytes are the same text; ASCII texts differ exactly when their bytes do
+    const auto* first = a.toRawUTF8 ();
+    const auto* second = b.toRawUTF8 ();
+    if (std::strcmp (first, second) == 0)
+        return true;
+    const auto isAscii = [] (const char* text)
+    {
+        for (; *text != 0; ++text)
+            if ((unsigned char) *text >= 0x80)
+                return false;
+        return true;
+    };
+    return ! (isAscii (first) && isAscii (second)) && a == b;
+}
+
 const Assimil8orValidator::ScannedEntry* Assimil8orValidator::ScannedFolder::find (const juce::String& name) const
 {
     const auto found = entries.find (name);
@@ -334,6 +379,8 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
     };
     std::vector<Item> items;
     ScannedFolder folder;
+    items.reserve (folderEntry.end - folderIndex - 1);
+    folder.entries.reserve (folderEntry.end - folderIndex - 1);
     for (auto index = folderIndex + 1; index < folderEntry.end; index = scanned[index].end)
     {
         // the scan names its entries by their full paths as the framework's file class gives
@@ -555,8 +602,8 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
         result.update (Result::ResultTypeInfo, "System, Last Preset");
     else if (maybeSystemFile && isMidiSetupFile (file))
         result.update (Result::ResultTypeInfo, "System, Midi Setup");
-    else if (maybePresetFile && isPresetFile (file))
-        return validatePresetFile (file, result, caches, folder);
+    else if (maybePresetFile && isPresetName (file, name))
+        return validatePresetFile (file, name, result, caches, folder);
     else if (! isAudioFile (file, scannedType, caches))
         result.update (Result::ResultTypeWarning, "(unknown file type)");
     else
@@ -566,6 +613,13 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
         return checked;
     }
     return {};
+}
+
+// isPresetFile (file) for the file named 'name' (its name, when it is a file at all): a preset
+// name is no system file's name.
+bool Assimil8orValidator::isPresetName (const juce::File& file, const juce::String& name)
+{
+    return file != juce::File () && getFileTypeOfLowerCaseName (name.toLowerCase ()) == CardFileType::preset;
 }
 
 bool Assimil8orValidator::isAudioFile (const juce::File& file, int scannedType, PassCaches& caches) const
@@ -606,7 +660,7 @@ void Assimil8orValidator::validateAudioFile (const juce::File& file, const juce:
         return;
     }
 
-    if (! file.hasFileExtension (".wav"))
+    if (! hasWavExtension (path))
     {
         result.update (Result::ResultTypeError, "[unsupported file type: '" + info->formatName + "/" + file.getFileExtension () + "']");
         result.addFixerEntry (FixerEntryProperties::FixerTypeConvert, path);
@@ -672,7 +726,7 @@ std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioF
                                                                                          const ScannedEntry* scannedFile) const
 {
     // what the scan read needs no cache: a file of the scan is always met with its scanned entry
-    if (scannedFile != nullptr && scannedFile->isFileTree && scannedFile->format.has_value () && file.hasFileExtension (".wav"))
+    if (scannedFile != nullptr && scannedFile->isFileTree && scannedFile->format.has_value () && hasWavExtension (file.getFullPathName ()))
     {
         const auto& format = *scannedFile->format;
         return AudioFileInfo { wavFormatName, (double) format.sampleRate, (unsigned int) format.bitDepth, (unsigned int) format.numChannels,
@@ -694,8 +748,8 @@ std::optional<Assimil8orValidator::AudioFileInfo> Assimil8orValidator::getAudioF
 // ---------------------------------------------------------------------------------------------
 // checks of preset files
 
-Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const juce::File& file, ResultRecord& result, PassCaches& caches,
-                                                                          ScannedFolder& folder) const
+Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const juce::File& file, const juce::String& name,
+                                                                          ResultRecord& result, PassCaches& caches, ScannedFolder& folder) const
 {
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
@@ -709,7 +763,7 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const 
         result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
         ignored = true;
     }
-    if (! file.getFileName ().startsWith (presetPrefix))
+    if (! name.startsWith (presetPrefix))
     {
         result.update (Result::ResultTypeError, "(Preset file must begin with lowercase '" + presetPrefix + "'. Preset will be ignored)");
         result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);

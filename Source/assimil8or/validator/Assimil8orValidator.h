@@ -95,6 +95,19 @@ private:
     using ResultRecord = ValidatorResultProperties::Record;
     using ScannedEntry = ScannedCardSnapshot::Entry;
 
+    // The keys of the maps of names and paths: the framework's own hash and equality of texts,
+    // worked out byte by byte for the usual text of ASCII characters only.
+    struct TextHash
+    {
+        size_t operator() (const juce::String& text) const noexcept;
+    };
+    struct TextEqual
+    {
+        bool operator() (const juce::String& a, const juce::String& b) const noexcept;
+    };
+    template <typename Value>
+    using TextMap = std::unordered_map<juce::String, Value, TextHash, TextEqual>;
+
     // What a reader reports of an audio file.
     struct AudioFileInfo
     {
@@ -115,7 +128,7 @@ private:
     // WAV file is an audio file at all.
     struct PassCaches
     {
-        std::unordered_map<juce::String, std::optional<AudioFileInfo>> audioFiles;
+        TextMap<std::optional<AudioFileInfo>> audioFiles;
         std::map<std::tuple<bool, unsigned int, double, unsigned int, juce::int64>, juce::String> wavDescriptions;
         std::optional<bool> wavIsAudioFile;
     };
@@ -139,8 +152,8 @@ private:
     // scan's WAV formats are found), and what the samples of its presets came to.
     struct ScannedFolder
     {
-        std::unordered_map<juce::String, const ScannedEntry*> entries;
-        std::unordered_map<juce::String, SampleOutcome> samples;
+        TextMap<const ScannedEntry*> entries;
+        TextMap<SampleOutcome> samples;
         juce::uint64 presetsChecked { 0 };
 
         const ScannedEntry* find (const juce::String& name) const;
@@ -187,8 +200,10 @@ private:
     void updateProgress (Pass& pass, const juce::String& name);
     CheckedFile validateFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile, ResultRecord& result,
                               PassCaches& caches, ScannedFolder& folder) const;
+    static bool isPresetName (const juce::File& file, const juce::String& name);
     bool isAudioFile (const juce::File& file, int scannedType, PassCaches& caches) const;
-    CheckedFile validatePresetFile (const juce::File& file, ResultRecord& result, PassCaches& caches, ScannedFolder& folder) const;
+    CheckedFile validatePresetFile (const juce::File& file, const juce::String& name, ResultRecord& result, PassCaches& caches,
+                                    ScannedFolder& folder) const;
     void validateAudioFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile, ResultRecord& result,
                             CheckedFile& checked, PassCaches& caches) const;
     std::pair<const juce::String, SampleOutcome>& getSampleOutcome (const juce::File& presetFolder, const juce::String& sampleName,

@@ -3,6 +3,8 @@
 #include "FixerEntryProperties.h"
 #include "utility/ValueTreeHelpers.h"
 
+#include <cstring>
+
 ValidatorResultProperties::ValidatorResultProperties ()
     : ValueTreeWrapper (ValidatorResultTypeId)
 {
@@ -35,7 +37,16 @@ juce::String ValidatorResultProperties::joinText (const juce::String& current, c
 {
     if (text.isEmpty ())
         return current;
-    return current.isEmpty () ? text : current + ", " + text;
+    if (current.isEmpty ())
+        return text;
+
+    // made in one piece
+    const auto* currentBytes = current.toRawUTF8 ();
+    const auto* textBytes = text.toRawUTF8 ();
+    juce::String joined;
+    joined.preallocateBytes (std::strlen (currentBytes) + 2 + std::strlen (textBytes));
+    joined << current << ", " << text;
+    return joined;
 }
 
 void ValidatorResultProperties::updateType (juce::String type)
