@@ -14,6 +14,7 @@
 #include "file_system/FileProperties.h"
 #include "file_system/FolderProperties.h"
 #include "file_system/TypedNames.h"
+#include "utility/IntegerText.h"
 #include "utility/ValueTreeHelpers.h"
 #include "utility/WatchdogTimer.h"
 
@@ -50,6 +51,15 @@ namespace
         if (juce::File::isAbsolutePath (path))
             return juce::File (path).getFileName ();
         return path.substring (juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\')) + 1);
+    }
+
+    // File::getFileName () of the file with this full path: what follows its last separator
+    // (an ASCII character, so never part of another character's bytes)
+    juce::String getFileNameOfPath (const juce::String& path)
+    {
+        const auto* bytes = path.toRawUTF8 ();
+        const auto* separator = std::strrchr (bytes, (char) juce::File::getSeparatorChar ());
+        return juce::String (juce::CharPointer_UTF8 (separator != nullptr ? separator + 1 : bytes));
     }
 
     juce::String getNameTooLongText (int length, int maxLength)
@@ -381,13 +391,14 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
     ScannedFolder folder;
     items.reserve (folderEntry.end - folderIndex - 1);
     folder.entries.reserve (folderEntry.end - folderIndex - 1);
+    folder.samples.reserve (folderEntry.end - folderIndex - 1);
     for (auto index = folderIndex + 1; index < folderEntry.end; index = scanned[index].end)
     {
         // the scan names its entries by their full paths as the framework's file class gives
         // them: nothing to parse again
         const auto& path = scanned[index].path;
         auto file = juce::File::isAbsolutePath (path) ? juce::File::createFileWithoutCheckingPath (path) : juce::File ();
-        auto name = file != juce::File () ? file.getFileName () : getDisplayName (path);
+        auto name = file != juce::File () ? getFileNameOfPath (path) : getDisplayName (path);
         folder.entries.emplace (name, &scanned[index]);
         items.push_back ({ index, std::move (file), std::move (name) });
     }
@@ -754,8 +765,10 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const 
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
 
+    // getPresetNumberFromName (file): the digits between the prefix and the extension
     auto ignored = false;
-    if (const auto number = getPresetNumberFromName (file); number < minPresetNumber || number > maxPresetNumber)
+    if (const auto number = parseSaturatedInt (name.substring ((int) presetPrefix.length (), name.lastIndexOfChar ('.')));
+        number < minPresetNumber || number > maxPresetNumber)
     {
         result.update (Result::ResultTypeError, "(Preset number (" + juce::String (number) + ") must be between "
                                                     + juce::String (minPresetNumber) + " and " + juce::String (maxPresetNumber)

@@ -3,8 +3,6 @@
 #include "FixerEntryProperties.h"
 #include "utility/ValueTreeHelpers.h"
 
-#include <cstring>
-
 ValidatorResultProperties::ValidatorResultProperties ()
     : ValueTreeWrapper (ValidatorResultTypeId)
 {
@@ -37,16 +35,7 @@ juce::String ValidatorResultProperties::joinText (const juce::String& current, c
 {
     if (text.isEmpty ())
         return current;
-    if (current.isEmpty ())
-        return text;
-
-    // made in one piece
-    const auto* currentBytes = current.toRawUTF8 ();
-    const auto* textBytes = text.toRawUTF8 ();
-    juce::String joined;
-    joined.preallocateBytes (std::strlen (currentBytes) + 2 + std::strlen (textBytes));
-    joined << current << ", " << text;
-    return joined;
+    return current.isEmpty () ? text : current + ", " + text;
 }
 
 void ValidatorResultProperties::updateType (juce::String type)
@@ -74,9 +63,19 @@ void ValidatorResultProperties::Record::updateType (const juce::String& newType)
         type = newType;
 }
 
+// joinText's rule, appending to the text in place
 void ValidatorResultProperties::Record::appendText (const juce::String& newText)
 {
-    text = joinText (text, newText);
+    if (newText.isEmpty ())
+        return;
+    if (! text.empty ())
+        text += ", ";
+    text += newText.toRawUTF8 ();
+}
+
+juce::String ValidatorResultProperties::Record::getText () const
+{
+    return juce::String::fromUTF8 (text.data (), (int) text.size ());
 }
 
 void ValidatorResultProperties::Record::update (const juce::String& newType, const juce::String& newText)
@@ -94,14 +93,14 @@ ValidatorResultProperties::Record ValidatorResultProperties::makeRecord () const
 {
     Record record;
     record.type = getType ();
-    record.text = getText ();
+    record.text = getText ().toStdString ();
     return record;
 }
 
 void ValidatorResultProperties::write (const Record& record)
 {
     setType (record.type);
-    setText (record.text);
+    setText (record.getText ());
     if (record.fullFileName.has_value ())
         data.setProperty (FullFileNamePropertyId, *record.fullFileName, nullptr);
     for (const auto& [fixerType, filename] : record.fixerEntries)
@@ -110,9 +109,10 @@ void ValidatorResultProperties::write (const Record& record)
 
 juce::ValueTree ValidatorResultProperties::makeTree (const Record& record)
 {
-    juce::ValueTree tree (ValidatorResultTypeId, { { TypePropertyId, record.type }, { TextPropertyId, record.text } });
-    if (record.fullFileName.has_value ())
-        tree.setProperty (FullFileNamePropertyId, *record.fullFileName, nullptr);
+    auto tree = record.fullFileName.has_value ()
+                    ? juce::ValueTree (ValidatorResultTypeId, { { TypePropertyId, record.type }, { TextPropertyId, record.getText () },
+                                                               { FullFileNamePropertyId, *record.fullFileName } })
+                    : juce::ValueTree (ValidatorResultTypeId, { { TypePropertyId, record.type }, { TextPropertyId, record.getText () } });
     for (const auto& [fixerType, filename] : record.fixerEntries)
         tree.appendChild (juce::ValueTree (FixerEntryProperties::FixerEntryTypeId, { { FixerEntryProperties::TypePropertyId, fixerType },
                                                                                       { FixerEntryProperties::FilenamePropertyId, filename } }),

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     struct Record
     {
         juce::String type;
-        juce::String text;
+        std::string text;   // UTF-8, grown in place
         std::optional<juce::String> fullFileName;
         std::vector<std::pair<juce::String, juce::String>> fixerEntries;   // type, filename
 
@@ -55,6 +56,7 @@ public:
         void appendText (const juce::String& newText);
         void update (const juce::String& newType, const juce::String& newText);
         void addFixerEntry (const juce::String& fixerType, const juce::String& filename);
+        juce::String getText () const;
     };
 
     // The type and text of this result as a record to go on with (no fixes, no full file name).
