@@ -5,6 +5,7 @@
 #include "assimil8or/preset/CardFileNames.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace
 {
@@ -465,24 +466,29 @@ std::optional<std::vector<juce::ValueTree>> DirectoryValueTree::listFolder (juce
     // folders, system files, presets, WAV files, other files; each group by lower-cased path,
     // equal keys in listing order. The entries share their folder's path, so their lower-cased
     // names order them alike; the bytes of UTF-8 texts compare in the order of their characters.
-    std::vector<uint32_t> order (entries.size ());
-    for (size_t index = 0; index < order.size (); ++index)
-        order[index] = (uint32_t) index;
-    std::stable_sort (order.begin (), order.end (), [&entries] (uint32_t a, uint32_t b)
+    struct SortKey
     {
-        const auto& first = entries[a];
-        const auto& second = entries[b];
-        if (first.group != second.group)
-            return first.group < second.group;
-        return first.key < second.key;
+        int group;
+        std::string_view key;
+        size_t index;
+    };
+    std::vector<SortKey> order;
+    order.reserve (entries.size ());
+    for (size_t index = 0; index < entries.size (); ++index)
+        order.push_back ({ entries[index].group, entries[index].key, index });
+    std::stable_sort (order.begin (), order.end (), [] (const SortKey& a, const SortKey& b)
+    {
+        if (a.group != b.group)
+            return a.group < b.group;
+        return a.key < b.key;
     });
 
     std::vector<juce::ValueTree> subfolders;
-    for (const auto index : order)
+    for (const auto& sorted : order)
     {
         if (shouldStop (scanThread, pass))
             return std::nullopt;
-        const auto& entry = entries[index];
+        const auto& entry = entries[sorted.index];
         if (isProgressDue ())
             sendProgress (pass, sortingText, entry.tree.getProperty (FolderProperties::NamePropertyId).toString ());
         folder.appendChild (entry.tree, nullptr);

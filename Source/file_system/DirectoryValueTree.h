@@ -20,8 +20,9 @@
 // A scan (requested by toggling "startScan") lists the root folder on "ScanThread" into a tree of
 // its own, sorting every folder's entries and reading the format of every WAV file, and posts it
 // to the message thread in two steps: the sorted root listing (subfolders still empty), after
-// which "rootScanComplete" is toggled, and then the complete tree, after which "status" becomes
-// done and "progress" empty. While nothing runs, a 250 ms timer asks "CheckThread" to compare the
+// which "rootScanComplete" is toggled, and then the complete tree, whose top-level folders take
+// the places of the listing's, after which "status" becomes done and "progress" empty. The tree
+// a scan replaced is released on the message thread once the scan is over. While nothing runs, a 250 ms timer asks "CheckThread" to compare the
 // root folder's entries (name, kind, size, modification time at full resolution) with those of
 // the last scan; a difference requests a scan. The control thread "DirectoryValueTree" hands the
 // work out, one pass at a time.

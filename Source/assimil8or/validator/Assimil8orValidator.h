@@ -25,17 +25,17 @@ class AudioManager;
 // in the "Assimil8orValidator" tree (ValidatorProperties) under "RuntimeRoot".
 //
 // A pass is requested at start-up (init) and whenever the scan of the card finishes. It works on
-// a copy of the scanned folder-and-file tree taken on the message thread when it is requested,
-// builds its results as plain records, made into one list of trees of its own when the pass
-// ends, and hands status, progress and that list to the message thread, so everything that
-// listens to the validator's tree is told there. A request while a pass runs stops that pass at
-// its next item and starts a new one; a scan that starts
-// meanwhile stops it too, and the pass that follows the scan replaces it. Only the newest
-// request's results are ever published, and "scanStatus" reads "scanning" from a request until
-// they are. A pass takes what the scan already knows: folders and files by their tree type, each
-// WAV file's format as the scan read it, a folder's entries by name (a preset's samples are
-// looked up there before the file system is asked); presets are read into plain data, without
-// the default preset's values.
+// a plain snapshot of the scanned folder-and-file tree (ScannedCardSnapshot) taken on the message
+// thread when it is requested, builds its results as plain records, made into one list of trees
+// of its own when the pass ends, and hands status, progress and that list to the message thread,
+// where the list takes the old one's place in one step, so everything that listens to the
+// validator's tree is told there. A request while a pass runs stops that pass at its next item
+// and starts a new one; a scan that starts meanwhile stops it too, and the pass that follows the
+// scan replaces it. Only the newest request's results are ever published, and "scanStatus" reads
+// "scanning" from a request until they are. A pass takes what the scan already knows: folders and
+// files by their tree type, each WAV file's format as the scan read it, a folder's entries by
+// name (a preset's samples are looked up there before the file system is asked, each sample name
+// of a folder once); presets are read into plain data, without the default preset's values.
 //
 // Threads: the control thread "Assimil8orValidator" waits for requests and starts the worker
 // "ValidateThread", which runs one pass per start.
