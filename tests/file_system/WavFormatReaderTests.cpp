@@ -32,16 +32,7 @@ namespace
                 writeChunk (id, bytes);
             const auto bytesPerFrame = numChannels * bitsPerSample / 8;
             if (withFormat)
-            {
-                body.write ("fmt ", 4);
-                body.writeInt (16);
-                body.writeShort ((short) formatTag);
-                body.writeShort ((short) numChannels);
-                body.writeInt (sampleRate);
-                body.writeInt (sampleRate * bytesPerFrame);
-                body.writeShort ((short) bytesPerFrame);
-                body.writeShort ((short) bitsPerSample);
-            }
+                test::writeWavFormatChunk (body, formatTag, numChannels, sampleRate, bitsPerSample);
             body.write ("data", 4);
             body.writeInt ((int) (bytesPerFrame * (claimedFrames < 0 ? frames : claimedFrames)));
             body.writeRepeatedByte (0, (size_t) (bytesPerFrame * frames));

@@ -27,6 +27,30 @@ namespace
         std::unique_ptr<Assimil8orValidator> validator;
     };
 
+    // A card served as in the application: the scanner fills its tree, each finished scan
+    // requests a pass, and the validator's first pass has run.
+    struct ScannerCard : test::ValidatorTestCard
+    {
+        ScannerCard ()
+        {
+            auto runtime = runtimeRoot.getValueTree ();
+            runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
+            scanner.init (runtime);
+            validator.init (root);
+            EXPECT_TRUE (test::runMessageLoopUntil ([this] { return getScanStatus () == "idle"; }, passTimeoutMs));
+        }
+
+        void startScan ()
+        {
+            DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
+            directory.setRootFolder (card.get ().getFullPathName ());
+            directory.triggerStartScan ();
+        }
+
+        DirectoryValueTree scanner;
+        Assimil8orValidator validator;
+    };
+
     ResultText info (const juce::String& text) { return { "info", text, {} }; }
 
     std::vector<ResultText> emptyFolderTotals (const juce::String& name)
@@ -203,20 +227,10 @@ TEST (Assimil8orValidatorPass, MorePresetsThanAFolderMayHold)
 
 TEST (Assimil8orValidatorPass, FinishedScanStartsAPass)
 {
-    test::ValidatorTestCard card;
-    juce::ValueTree runtime = card.runtimeRoot.getValueTree ();
-    runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
-    DirectoryValueTree scanner;
-    scanner.init (runtime);
-    Assimil8orValidator validator;
-    validator.init (card.root);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle"; }, passTimeoutMs));
-
+    ScannerCard card;
     test::writeWav (card / "kick.wav");
     test::writePreset (card / "prst001.yml", { "kick.wav", "gone.wav" });
-    DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
-    directory.setRootFolder (card.card.get ().getFullPathName ());
-    directory.triggerStartScan ();
+    card.startScan ();
 
     ASSERT_TRUE (test::runMessageLoopUntil ([&]
     {
@@ -265,22 +279,11 @@ namespace
 // application gets it: the scanner fills the tree, its finished scan requests the pass.
 TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
 {
-    test::ValidatorTestCard card;
+    ScannerCard card;
     ASSERT_TRUE (CardGenerator::generateFaultyCard (card.card.get ()));
     if (! (card / CardGenerator::FaultyCard::questionMarkName).existsAsFile ())
         GTEST_SKIP () << "the file system refuses '?' in names";
-
-    auto runtime = card.runtimeRoot.getValueTree ();
-    runtime.removeChild (runtime.getChildWithName ("DirectoryData"), nullptr);
-    DirectoryValueTree scanner;
-    scanner.init (runtime);
-    Assimil8orValidator validator;
-    validator.init (card.root);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle"; }, passTimeoutMs));
-
-    DirectoryDataProperties directory (scanner.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
-    directory.setRootFolder (card.card.get ().getFullPathName ());
-    directory.triggerStartScan ();
+    card.startScan ();
     ASSERT_TRUE (test::runMessageLoopUntil ([&]
     {
         return card.getScanStatus () == "idle" && card.getResultList ().getNumChildren () > 3;

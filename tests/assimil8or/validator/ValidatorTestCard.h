@@ -68,14 +68,8 @@ namespace test
         juce::MemoryOutputStream out;
         out.write ("RIFF", 4);
         out.writeInt ((int) (36 + claimedBytes));
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort ((short) formatTag);
-        out.writeShort ((short) numChannels);
-        out.writeInt (sampleRate);
-        out.writeInt (sampleRate * bytesPerFrame);
-        out.writeShort ((short) bytesPerFrame);
-        out.writeShort ((short) bitsPerSample);
+        out.write ("WAVE", 4);
+        writeWavFormatChunk (out, formatTag, numChannels, sampleRate, bitsPerSample);
         out.write ("data", 4);
         out.writeInt ((int) (juce::uint32) claimedBytes);
         out.writeRepeatedByte (0, (size_t) dataBytes);
