@@ -1,6 +1,7 @@
 // Validation of the generated benchmark card (10,000 WAV files, 2,000 presets) as the application
-// runs it: the scanner's finished scan requests a pass, which copies the scanned tree on the
-// message thread, checks every folder, file and preset on its worker and publishes its results.
+// runs it: the scanner's finished scan requests a pass, which takes a snapshot of the scanned tree
+// on the message thread, checks every folder, file and preset on its worker and publishes its
+// results.
 // Each run times the scan and the validation that follows it, so the two compare under the same
 // conditions.
 #include <benchmark/benchmark.h>
@@ -71,7 +72,7 @@ namespace
         // The scan from its request until its status says done, then the validation that status
         // requests until its results are published and its status says idle. This listener of
         // the scan status is told before the validator's, so the validation's time includes the
-        // copy of the scanned tree that its request takes.
+        // snapshot of the scanned tree that its request takes.
         Timing scanAndValidate ()
         {
             const auto scansBefore = scansDone;
