@@ -37,20 +37,6 @@ namespace test
         return runMessageLoopUntil ([handled] { return handled->load (); }, timeoutMs);
     }
 
-    // A WAV file's "fmt " chunk (16 bytes of format): 'formatTag' 1 is integer PCM, 3 floating point.
-    inline void writeWavFormatChunk (juce::OutputStream& out, int formatTag, int numChannels, int sampleRate, int bitsPerSample)
-    {
-        const auto bytesPerFrame = numChannels * bitsPerSample / 8;
-        out.write ("fmt ", 4);
-        out.writeInt (16);
-        out.writeShort ((short) formatTag);
-        out.writeShort ((short) numChannels);
-        out.writeInt (sampleRate);
-        out.writeInt (sampleRate * bytesPerFrame);
-        out.writeShort ((short) bytesPerFrame);
-        out.writeShort ((short) bitsPerSample);
-    }
-
     // Writes a text file, making its folder first.
     inline bool writeFile (const juce::File& file, const juce::String& text = "x")
     {
@@ -140,4 +126,18 @@ namespace test
         juce::File folder;
         JUCE_DECLARE_NON_COPYABLE (TempFolder)
     };
+
+    // A WAV file's "fmt " chunk (16 bytes of format): 'formatTag' 1 is integer PCM, 3 floating point.
+    inline void writeWavFormatChunk (juce::OutputStream& out, int formatTag, int numChannels, int sampleRate, int bitsPerSample)
+    {
+        const auto bytesPerFrame = numChannels * bitsPerSample / 8;
+        out.write ("fmt ", 4);
+        out.writeInt (16);
+        out.writeShort ((short) formatTag);
+        out.writeShort ((short) numChannels);
+        out.writeInt (sampleRate);
+        out.writeInt (sampleRate * bytesPerFrame);
+        out.writeShort ((short) bytesPerFrame);
+        out.writeShort ((short) bitsPerSample);
+    }
 }
