@@ -141,7 +141,19 @@ namespace test
         }
 
         void leftClick (int row) { view->listBoxItemClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier)); }
-        void doubleClick (int row) { view->listBoxItemDoubleClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2)); }
+        // As the list box reports a double click: each click, then the double click.
+        void doubleClick (int row)
+        {
+            leftClick (row);
+            secondClick (row);
+        }
+
+        // The second click of a double click whose first click came before.
+        void secondClick (int row)
+        {
+            view->listBoxItemClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2));
+            view->listBoxItemDoubleClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2));
+        }
 
         // Takes the oldest caught box, failing the test when there is none.
         CaughtMessageBox takeBox ()
