@@ -203,9 +203,9 @@ TEST (PresetEditorWidgets, MidiSetupStepsStopAtTheEndsAndAStoredSetupOutsideTheL
         EXPECT_EQ (outside.edit ().getMidiSetup (), stored);
         EXPECT_EQ (outside.editor.getMidiSetupComboBox ().getSelectedItemIndex (), -1) << stored;
         EXPECT_EQ (outside.editor.getMidiSetupComboBox ().getText (), "") << stored;
-        EXPECT_TRUE (outside.saveEnabledWithin (false, 300));
-        test::runMessageLoopFor (300);
-        EXPECT_FALSE (outside.editor.getSaveButton ().isEnabled ()) << stored;
+        // the save poll finds nothing to save: its next tick turns off a button turned on by hand
+        outside.editor.getSaveButton ().setEnabled (true);
+        EXPECT_TRUE (outside.saveEnabledWithin (false)) << stored;
         EXPECT_EQ (outside.edit ().getMidiSetup (), stored) << "nothing written back";
     }
 }
@@ -415,8 +415,9 @@ TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
     ASSERT_TRUE (rig.slotFile (1).createDirectory ());
     expectFailure ("a folder in the way");
     EXPECT_TRUE (rig.slotFile (1).isDirectory ());
-    test::runMessageLoopFor (300);
-    EXPECT_TRUE (rig.editor.getSaveButton ().isEnabled ()) << "the guard still protects the edits";
+    // the save poll still finds the edits: its next tick turns on a button turned off by hand
+    rig.editor.getSaveButton ().setEnabled (false);
+    EXPECT_TRUE (rig.saveEnabledWithin (true)) << "the guard still protects the edits";
     ASSERT_TRUE (rig.slotFile (1).deleteRecursively ());
 
     // the recent file is of another folder: nothing is written anywhere

@@ -138,7 +138,7 @@ TEST (FileViewComponent, FolderClicksGoThroughTheUnsavedEditsGuard)
     const auto startFolder = rig.trees.app.getMostRecentFolder ();
     auto& listBox = rig.view->getListBox ();
     listBox.selectRow (2);
-    test::runMessageLoopFor (10);
+    ASSERT_TRUE (test::runPostedCalls ());   // the view takes a new selection in with a posted call
 
     // the click selects the folder's row first; cancelling goes back to the row selected before
     listBox.selectRow (1);
@@ -251,7 +251,9 @@ TEST (FileViewComponent, ARequestDuringAPassIsServedByAnotherPass)
     rig.addWav ("b.wav");
     rig.trees.fireRootScanComplete ();
     rig.view->getShowAllButton ().triggerClick ();
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ());   // the click has been handled while the pass is held
+    EXPECT_TRUE (rig.view->getShowAllButton ().getToggleState ());
+    EXPECT_EQ (passes.load (), 1);
     releasePass.signal ();
 
     rig.waitForPasses (2);

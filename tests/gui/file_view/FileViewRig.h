@@ -66,7 +66,8 @@ namespace test
         ~FileViewRig ()
         {
             view.reset ();
-            runMessageLoopFor (10);
+            // what the view had posted finds it gone
+            EXPECT_TRUE (runPostedCalls ());
         }
 
         const juce::File& getFolder () const { return trees.folder.get (); }
@@ -101,11 +102,12 @@ namespace test
             waitForPasses (1);
         }
 
-        // Waits until this many passes in all have run and their posted refresh has been handled.
+        // Waits until this many passes in all have run and their posted refresh has been handled
+        // (a pass posts it before it counts itself done).
         void waitForPasses (int count)
         {
             ASSERT_TRUE (runMessageLoopUntil ([this, count] { return view->getNumCompletedPasses () >= count; }));
-            runMessageLoopFor (20);
+            ASSERT_TRUE (runPostedCalls ());
         }
 
         // Clicks "Show All" and waits for the pass it starts.
@@ -155,10 +157,11 @@ namespace test
             view->listBoxItemDoubleClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2));
         }
 
-        // Takes the oldest caught box, failing the test when there is none.
+        // Takes the oldest caught box, once what was posted before has run (a box may be shown
+        // from a posted call), failing the test when there is none.
         CaughtMessageBox takeBox ()
         {
-            runMessageLoopFor (5);
+            EXPECT_TRUE (runPostedCalls ());
             if (boxes.empty ())
             {
                 ADD_FAILURE () << "no message box was shown";
@@ -176,7 +179,7 @@ namespace test
             const auto buttons = box.getButtons ();
             ASSERT_TRUE (buttons.contains (buttonText)) << buttons.joinIntoString (", ").toStdString ();
             box.answer (buttons.size () == 2 && buttonText == buttons[1] ? 0 : 1);
-            runMessageLoopFor (5);
+            ASSERT_TRUE (runPostedCalls ());
         }
 
         // Types into the open text dialog and presses one of its buttons (1 confirms, 0 cancels).
