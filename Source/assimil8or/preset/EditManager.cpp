@@ -315,18 +315,28 @@ void EditManager::fitPointsToSample (ZoneRecord& record)
         zone.setLoopLength ((double) (length - loopStart), false);
 }
 
+bool EditManager::canPairStereoZone (int channelIndex, int zoneIndex) const
+{
+    if (! isValidZone (channelIndex, zoneIndex) || channelIndex + 1 >= numChannels
+        || channelProperties[(size_t) channelIndex].getChannelMode () == stereoRightChannelMode)
+        return false;
+
+    // The right side goes into the next channel's zone of the same index, which must be free.
+    // A preset file leaves out a channel whose first zone names no sample, so a right side
+    // on any other zone of such a channel would be lost on saving.
+    const auto& nextChannel = zoneRecords[(size_t) channelIndex + 1];
+    return nextChannel[(size_t) zoneIndex].zoneProperties.getSample ().isEmpty ()
+        && (zoneIndex == 0 || nextChannel[0].zoneProperties.getSample ().isNotEmpty ());
+}
+
 void EditManager::pairStereoZone (int channelIndex, int zoneIndex)
 {
     const auto& record = zoneRecords[(size_t) channelIndex][(size_t) zoneIndex];
-    const auto& channel = channelProperties[(size_t) channelIndex];
     if (record.sampleProperties.getStatus () != SampleStatus::loaded || record.sampleProperties.getNumChannels () != 2
-        || channelIndex + 1 >= numChannels || channel.getChannelMode () == stereoRightChannelMode)
+        || ! canPairStereoZone (channelIndex, zoneIndex))
         return;
 
     auto& partner = zoneRecords[(size_t) channelIndex + 1][(size_t) zoneIndex].zoneProperties;
-    if (partner.getSample ().isNotEmpty ())
-        return;
-
     channelProperties[(size_t) channelIndex + 1].setChannelMode (stereoRightChannelMode, false);
     partner.setSide (1);
     partner.setSampleStart (-1, false);

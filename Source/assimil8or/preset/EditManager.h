@@ -84,6 +84,11 @@ private:
     bool isValidZone (int channelIndex, int zoneIndex) const noexcept;
     double getZoneMinVoltage (int channelIndex, int zoneIndex) const;
     void fitPointsToSample (ZoneRecord& zone);
+    // Whether a stereo sample on this zone may take the next channel's zone of the same index
+    // as its right side: the channel is not itself a right side, that zone names no sample, and
+    // the pair can be saved (the zone is the first one, or the next channel's first zone names
+    // a sample). Every pairing asks this.
+    bool canPairStereoZone (int channelIndex, int zoneIndex) const;
     void pairStereoZone (int channelIndex, int zoneIndex);
     void spreadAddedZoneVoltages (int channelIndex, int startZone, int lastZone, int numUsedBefore);
     juce::File copyIntoFolder (const juce::File& file, const juce::File& folder) const;

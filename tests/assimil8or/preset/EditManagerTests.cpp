@@ -2,6 +2,7 @@
 
 #include "TestHelpers.h"
 #include "assimil8or/preset/EditManager.h"
+#include "assimil8or/preset/PresetFile.h"
 #include "audio/ApplicationTrees.h"
 #include "audio/AudioFixtures.h"
 #include "audio/SampleManager.h"
@@ -314,6 +315,7 @@ TEST_F (EditManagerTest, StereoPairing)
     const auto mono = writeWav (inCard ("mono.wav"), 1, 1000).getFullPathName ();
     for (int zoneIndex = 0; zoneIndex < 3; ++zoneIndex)
         zone (0, zoneIndex).setSample ("x" + juce::String (zoneIndex) + ".wav");
+    zone (1, 0).setSample ("y0.wav"); // the next channel is stored: its first zone names a sample
     auto partner = zone (1, 3);
     partner.setSampleStart (10, false);
     partner.setLoopLength (20.0, false);
@@ -346,6 +348,56 @@ TEST_F (EditManagerTest, StereoPairing)
     EXPECT_EQ (zone (1, 1).getSample (), "pad.wav");
     EXPECT_EQ (zone (2, 1).getSample (), "");
     EXPECT_EQ (channel (2).getChannelMode (), 0);
+}
+
+// A pair is made only where the preset file can hold it: a channel whose first zone names no
+// sample is left out of the file, so a right side on any other zone of it would be lost on saving.
+TEST_F (EditManagerTest, StereoPairingOnlyWhereThePairIsStored)
+{
+    const auto pad = writeWav (inCard ("pad.wav"), 2, 1000).getFullPathName ();
+
+    const struct { int channel; std::vector<juce::String> above; juce::String nextFirst; int zone; juce::StringArray files; bool pairs; } cases[] {
+        // zone 1 of an otherwise empty preset: the next channel's first zone becomes the pair
+        { 0, {}, {}, 0, { pad }, true },
+        // zone 2 while the next channel's first zone is empty: no pair
+        { 2, { "kick.wav" }, {}, 1, { pad }, false },
+        // zone 2 while the next channel's first zone names a sample: paired
+        { 4, { "kick.wav" }, "snare.wav", 1, { pad }, true },
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.channel);
+        const auto next = testCase.channel + 1;
+        for (size_t index = 0; index < testCase.above.size (); ++index)
+            zone (testCase.channel, (int) index).setSample (testCase.above[index]);
+        zone (next, 0).setSample (testCase.nextFirst);
+
+        ASSERT_TRUE (editManager.assignSamples (testCase.channel, testCase.zone, testCase.files));
+        EXPECT_EQ (zone (testCase.channel, testCase.zone).getSample (), "pad.wav");
+        EXPECT_EQ (channel (next).getChannelMode (), testCase.pairs ? 2 : 0);
+        EXPECT_EQ (zone (next, testCase.zone).getSample (), testCase.pairs ? "pad.wav" : "");
+        EXPECT_EQ (zone (next, testCase.zone).getSide (), testCase.pairs ? 1 : 0);
+    }
+
+    // several stereo files from zone 1 pair zone by zone: the first pair stores the channel
+    ASSERT_TRUE (editManager.assignSamples (6, 0, { pad, pad, pad }));
+    for (int zoneIndex = 0; zoneIndex < 3; ++zoneIndex)
+        EXPECT_EQ (zone (7, zoneIndex).getSample (), "pad.wav") << zoneIndex;
+
+    // every pair that was made is in the saved preset
+    const auto text = PresetFile::makeFileText (trees.getEditPresetTree (), 1);
+    ASSERT_TRUE (text.has_value ());
+    PresetFile reader;
+    reader.parseText (*text);
+    const PresetProperties saved (reader.getPresetVT ());
+    for (int channelIndex = 0; channelIndex < EditManager::numChannels; ++channelIndex)
+        for (int zoneIndex = 0; zoneIndex < EditManager::numZones; ++zoneIndex)
+        {
+            const auto edited = zone (channelIndex, zoneIndex);
+            const ZoneProperties read (ChannelProperties (saved.getChannelVT (channelIndex)).getZoneVT (zoneIndex), WrapMode::existingOnly);
+            EXPECT_EQ (read.getSample (), edited.getSample ()) << channelIndex << "/" << zoneIndex;
+            EXPECT_EQ (read.getSide (), edited.getSide ()) << channelIndex << "/" << zoneIndex;
+        }
 }
 
 TEST_F (EditManagerTest, PointsFitTheNewSample)
