@@ -97,6 +97,11 @@ void ZoneEditor::ClickListener::mouseDown (const juce::MouseEvent&)
 
 ZoneEditor::ZoneEditor ()
 {
+    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
+    {
+        juce::AlertWindow::showAsync (options, std::move (onAnswer));
+    };
+
     const auto& parameterPresets = ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ();
     const auto bindFirstZone = [&parameterPresets] (const juce::String& name, ZoneProperties& zone)
     {
@@ -522,7 +527,20 @@ bool ZoneEditor::loadSamples (int startZone, const juce::StringArray& files)
 
     auto sortedFiles = files;
     sortedFiles.sort (false);
-    return editManager != nullptr && editManager->assignSamples (channelIndex, startZone, sortedFiles);
+    if (editManager == nullptr)
+        return false;
+
+    juce::StringArray unusableFiles;
+    const auto accepted = editManager->assignSamples (channelIndex, startZone, sortedFiles, &unusableFiles);
+    if (! unusableFiles.isEmpty ())
+        showMessageBox (juce::MessageBoxOptions ()
+                            .withIconType (juce::MessageBoxIconType::WarningIcon)
+                            .withTitle ("Conversion Failed")
+                            .withMessage ("These files could not be read or converted, and were not loaded:\r\n\r\n"
+                                          + unusableFiles.joinIntoString ("\r\n"))
+                            .withButton (TRANS ("OK")),
+                        [] (int) {});
+    return accepted && unusableFiles.size () < sortedFiles.size ();
 }
 
 //==============================================================================
