@@ -127,7 +127,7 @@ ZoneEditor::ZoneEditor ()
     oneShotPlayButton.setTooltip ("Plays the currently selected SOURCE in one shot mode");
     setupPlayButton (oneShotPlayButton, oneShotText, loopText, static_cast<int> (AudioPlayerProperties::PlayState::play));
 
-    const ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
+    const auto& toolTips = ParameterToolTipData::getEmbeddedToolTips ();
 
     setUpLabel (sampleFileNameLabel, "FILE", labelFontSize, juce::Justification::centredLeft);
     addAndMakeVisible (sampleFileNameLabel);
