@@ -9,6 +9,7 @@
 #include "gui/main/MainComponent.h"
 
 #include <cstdlib>
+#include <utility>
 
 VeltraneApplication::VeltraneApplication () = default;
 
@@ -33,6 +34,10 @@ juce::File VeltraneApplication::getPreferencesFolder (const juce::String& applic
 
 void VeltraneApplication::initialise (const juce::String&)
 {
+    // The typefaces load beside the start-up steps, on a thread of their own, until the first
+    // window needs them.
+    lookAndFeel.startLoading ();
+
     initAppDirectory ();
     initLogging ();
     initPropertyRoots ();
@@ -52,6 +57,7 @@ void VeltraneApplication::initAppDirectory ()
         return;
 
     // Start-up goes on (the window and the services still come up); closing the box quits.
+    useLookAndFeel ();
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Application Startup Error",
                                             "Unable to create " + getApplicationName () + " preferences directory, '"
                                                 + appDirectory.getFullPathName () + "'",
@@ -147,8 +153,19 @@ void VeltraneApplication::initDirectoryValueTree ()
     assimil8orValidator.init (rootProperties.getValueTree ());
 }
 
+void VeltraneApplication::useLookAndFeel ()
+{
+    if (! lookAndFeelInUse)
+    {
+        lookAndFeelInUse = true;
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+    lookAndFeel.waitUntilLoaded ();
+}
+
 void VeltraneApplication::initUi ()
 {
+    useLookAndFeel ();
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     mainWindow = std::make_unique<MainWindow> (getApplicationName () + " - v" + getApplicationVersion (), rootProperties.getValueTree ());
@@ -167,6 +184,8 @@ void VeltraneApplication::shutdown ()
 
     persistentRootPropertiesFile.save ();
     mainWindow.reset ();
+    if (std::exchange (lookAndFeelInUse, false))
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     ThreadedLogger::getInstance ().setCurrentLogger (nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "audio/SampleManager.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
+#include "gui/widgets/FontPreloadingLookAndFeel.h"
 #include "utility/ValueTreeMonitor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,6 +91,8 @@ private:
     void initSystemServices ();
     void initDirectoryValueTree ();
     void initUi ();
+    // Makes the program's look the default one once its typefaces have loaded; before any text.
+    void useLookAndFeel ();
     void timerCallback () override;
 
     juce::File appDirectory;
@@ -107,6 +110,8 @@ private:
     DirectoryDataProperties directoryDataProperties;
     std::unique_ptr<juce::FileLogger> fileLogger;
     QuitProtocol quitProtocol;
+    FontPreloadingLookAndFeel lookAndFeel;   // outlives every window
+    bool lookAndFeelInUse = false;
     std::unique_ptr<MainWindow> mainWindow;
     AudioPlayer audioPlayer;
     AudioManager audioManager;
