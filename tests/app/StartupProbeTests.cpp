@@ -37,7 +37,7 @@ TEST (StartupProbe, PeakMemoryFollowsWhatTheProcessTouched)
     std::vector<char> block (bytes, 1);
     const auto after = StartupProbe::getPeakResidentKiB ();
     EXPECT_GE (after - before, 60 * 1024) << "KiB, not bytes or pages";
-    EXPECT_LT (after, (juce::int64) (bytes / 1024) * 4);
+    EXPECT_LT (after - before, (juce::int64) (bytes / 1024) * 16) << "KiB, not bytes (sanitizers' shadow memory stays well within)";
     EXPECT_EQ (block[bytes - 1], 1);
    #endif
 }
