@@ -5,6 +5,7 @@
 #include "app/ThreadedLogger.h"
 #include "app/WindowPlacement.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/ParameterToolTipData.h"
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "gui/main/MainComponent.h"
 
@@ -34,9 +35,10 @@ juce::File VeltraneApplication::getPreferencesFolder (const juce::String& applic
 
 void VeltraneApplication::initialise (const juce::String&)
 {
-    // The typefaces load beside the start-up steps, on a thread of their own, until the first
-    // window needs them.
+    // The typefaces, the parameter presets and the tooltips are made beside the start-up steps,
+    // on threads of their own, until a step needs them.
     lookAndFeel.startLoading ();
+    startBuildingSharedData ();
 
     initAppDirectory ();
     initLogging ();
@@ -151,6 +153,18 @@ void VeltraneApplication::initDirectoryValueTree ()
     directoryDataProperties.triggerStartScan ();
 
     assimil8orValidator.init (rootProperties.getValueTree ());
+}
+
+void VeltraneApplication::startBuildingSharedData ()
+{
+    // Both are built once, under a lock, by whichever thread asks first; the other waits.
+    sharedDataBuilder.onThreadLoop = []
+    {
+        ParameterPresetsSingleton::getInstance ();
+        ParameterToolTipData::getEmbeddedToolTips ();
+        return false;
+    };
+    sharedDataBuilder.startThread ();
 }
 
 void VeltraneApplication::useLookAndFeel ()

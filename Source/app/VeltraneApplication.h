@@ -17,6 +17,7 @@
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
 #include "gui/widgets/FontPreloadingLookAndFeel.h"
+#include "utility/LambdaThread.h"
 #include "utility/ValueTreeMonitor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -91,6 +92,9 @@ private:
     void initSystemServices ();
     void initDirectoryValueTree ();
     void initUi ();
+    // Builds the program-wide parameter presets and tooltips, which start-up and the editors
+    // read, on a thread of its own while start-up reads its files.
+    void startBuildingSharedData ();
     // Makes the program's look the default one once its typefaces have loaded; before any text.
     void useLookAndFeel ();
     void timerCallback () override;
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<juce::FileLogger> fileLogger;
     QuitProtocol quitProtocol;
     FontPreloadingLookAndFeel lookAndFeel;   // outlives every window
+    LambdaThread sharedDataBuilder { "SharedDataBuilder", 5000 };
     bool lookAndFeelInUse = false;
     std::unique_ptr<MainWindow> mainWindow;
     AudioPlayer audioPlayer;
