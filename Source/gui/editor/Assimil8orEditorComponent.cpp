@@ -289,6 +289,8 @@ void Assimil8orEditorComponent::init (juce::ValueTree rootTree)
         boundUneditedChannelTrees[(size_t) channelIndex] = uneditedPresetProperties.getChannelVT (channelIndex);
         if (isChannelEditorBuilt (channelIndex))
             bindChannelEditor (channelIndex);
+        else
+            keepZoneSides (channelIndex);
 
         auto& channel = channelProperties[(size_t) channelIndex];
         channel.wrap (channelTree, WrapMode::existingOnly, ChangeCallbacks::on);
@@ -393,9 +395,44 @@ ChannelEditor& Assimil8orEditorComponent::ensureChannelEditor (int channelIndex)
         tab.editor->setBounds (tab.getLocalBounds ());
         tab.addAndMakeVisible (*tab.editor);
         if (boundRootTree.isValid ())
+        {
+            stopKeepingZoneSides (channelIndex);
             bindChannelEditor (channelIndex);
+        }
     }
     return *tab.editor;
+}
+
+void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
+{
+    // bound to the trees the zone panels bind to (ZoneEditor::init)
+    RuntimeRootProperties runtimeRoot (boundRootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    SampleManagerProperties sampleManager (runtimeRoot.getValueTree (), WrapMode::createIfMissing);
+    ChannelProperties channel (boundChannelTrees[(size_t) channelIndex], WrapMode::existingOnly, ChangeCallbacks::off);
+    auto& keepers = zoneSideKeepers[(size_t) channelIndex];
+    channel.forEachZone ([&] (juce::ValueTree zoneTree, int zoneIndex)
+    {
+        if (zoneIndex >= (int) keepers.size ())
+            return false;
+
+        auto& keeper = keepers[(size_t) zoneIndex];
+        keeper.zone.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
+        keeper.sample.wrap (sampleManager.getSamplePropertiesVT (channel.getId () - 1, keeper.zone.getId () - 1), WrapMode::existingOnly,
+                            ChangeCallbacks::off);
+        keeper.zone.onSideChange = [&keeper] (int side)
+        {
+            if (ZoneEditor::isRightSideOfMonoSample (keeper.sample, side))
+                keeper.zone.setSide (0);
+        };
+        keeper.zone.onSideChange (keeper.zone.getSide ());
+        return true;
+    });
+}
+
+void Assimil8orEditorComponent::stopKeepingZoneSides (int channelIndex)
+{
+    for (auto& keeper : zoneSideKeepers[(size_t) channelIndex])
+        keeper.zone.onSideChange = nullptr;
 }
 
 void Assimil8orEditorComponent::bindChannelEditor (int channelIndex)

@@ -8,6 +8,7 @@
 #include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleManagerProperties.h"
+#include "audio/SampleProperties.h"
 #include "gui/editor/PresetImportExport.h"
 #include "gui/editor/channel/ChannelEditor.h"
 #include "gui/widgets/CustomComboBox.h"
@@ -214,6 +215,18 @@ private:
 
     ChannelEditor& ensureChannelEditor (int channelIndex);
     void bindChannelEditor (int channelIndex);
+
+    // The one change a zone panel makes to the preset of its own accord: a right side asked of
+    // its loaded one-channel sample is stored as the left side. Until a channel's panel is built,
+    // these wrappers make that change for the channel's zones.
+    struct ZoneSideKeeper
+    {
+        ZoneProperties zone;
+        SampleProperties sample;
+    };
+    void keepZoneSides (int channelIndex);
+    void stopKeepingZoneSides (int channelIndex);
+    std::array<std::array<ZoneSideKeeper, SampleManagerProperties::numZonesPerChannel>, numChannels> zoneSideKeepers;
 
     std::array<ChannelTab, numChannels> channelTabContents;
     // what each channel editor is bound to, kept from init for the editors built later
