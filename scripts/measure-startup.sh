@@ -53,7 +53,10 @@ write_settings() {
 }
 
 # One display for every run; Xvfb picks a free display number and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# -noreset: by default an X server resets itself (fonts, keyboard map) when its last client
+# leaves, and the next program to connect waits some 40 ms for that; a desktop always has other
+# clients, so each run here starts on a server that is ready.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do
     [ -s "$work/display" ] && break
