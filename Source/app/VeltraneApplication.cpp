@@ -60,6 +60,7 @@ void VeltraneApplication::initAppDirectory ()
 
     // Start-up goes on (the window and the services still come up); closing the box quits.
     useLookAndFeel ();
+    waitForTypefaces ();
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Application Startup Error",
                                             "Unable to create " + getApplicationName () + " preferences directory, '"
                                                 + appDirectory.getFullPathName () + "'",
@@ -174,7 +175,12 @@ void VeltraneApplication::useLookAndFeel ()
         lookAndFeelInUse = true;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     }
-    lookAndFeel.waitUntilLoaded ();
+}
+
+void VeltraneApplication::waitForTypefaces ()
+{
+    if (auto* application = dynamic_cast<VeltraneApplication*> (juce::JUCEApplicationBase::getInstance ()))
+        application->lookAndFeel.waitUntilLoaded ();
 }
 
 void VeltraneApplication::initUi ()
@@ -231,6 +237,8 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
                             juce::DocumentWindow::allButtons)
 {
     setUsingNativeTitleBar (true);
+    // the content is the first to measure text
+    waitForTypefaces ();
     setContentOwned (new MainComponent (rootTree), true);
     setResizable (true, true);
     setResizeLimits (WindowPlacement::minWidth, WindowPlacement::minHeight, 32768, 32768);

@@ -95,8 +95,10 @@ private:
     // Builds the program-wide parameter presets and tooltips, which start-up and the editors
     // read, on a thread of its own while start-up reads its files.
     void startBuildingSharedData ();
-    // Makes the program's look the default one once its typefaces have loaded; before any text.
+    // Makes the program's look the default one; before any window.
     void useLookAndFeel ();
+    // Waits until the running application's typefaces have loaded; before any text is measured.
+    static void waitForTypefaces ();
     void timerCallback () override;
 
     juce::File appDirectory;

@@ -51,10 +51,7 @@ FontPreloadingLookAndFeel::~FontPreloadingLookAndFeel ()
 
 juce::String FontPreloadingLookAndFeel::getPreloadedCharacters ()
 {
-    juce::String characters;
-    for (auto character = (juce::juce_wchar) ' '; character <= (juce::juce_wchar) '~'; ++character)
-        characters += juce::String::charToString (character);
-    return characters;
+    return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ()+-.,/:>_%#*'";
 }
 
 void FontPreloadingLookAndFeel::startLoading ()

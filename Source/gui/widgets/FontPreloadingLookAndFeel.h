@@ -7,14 +7,15 @@
 #include <atomic>
 
 // The program's default look: the framework's LookAndFeel_V4, whose plain and bold default
-// sans-serif typefaces can be loaded ahead, with every printable ASCII glyph, on a thread of
-// their own while the program starts. On Linux the framework loads a glyph on its first use and
-// then walks every character of the font for its kerning, about a quarter of a millisecond per
-// glyph; done ahead, none of that falls on the first paint. The typefaces are the framework's
-// own, loaded the way it loads them, so text looks and measures the same.
+// sans-serif typefaces can be loaded ahead, with the glyphs of the letters, digits and common
+// signs, on threads of their own while the program starts. On Linux the framework loads a glyph
+// on its first use and then walks every character of the font for its kerning, about a quarter
+// of a millisecond per glyph; loaded ahead, little of that falls on the first paint. The
+// typefaces are the framework's own, made and loaded the way it makes and loads them, so text
+// looks and measures the same.
 //
-// No two threads ever load typefaces at once: every typeface asked for elsewhere waits until the
-// loading has ended.
+// Each typeface is loaded by one thread, and no other thread sees it before the loading has
+// ended: every typeface asked for elsewhere in the meantime waits for it.
 class FontPreloadingLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -31,7 +32,8 @@ public:
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
-    // The characters whose glyphs are loaded ahead: ' ' to '~'.
+    // The characters whose glyphs are loaded ahead: the letters, the digits and the signs the
+    // program's own texts use. A glyph of any other character loads when it is first drawn.
     static juce::String getPreloadedCharacters ();
 
 private:

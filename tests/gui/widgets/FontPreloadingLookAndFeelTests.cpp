@@ -102,10 +102,14 @@ TEST (FontPreloadingLookAndFeel, WithoutLoadingItIsTheFrameworksLook)
     juce::Typeface::clearTypefaceCache ();
 }
 
-TEST (FontPreloadingLookAndFeel, PreloadedCharactersArePrintableAscii)
+TEST (FontPreloadingLookAndFeel, PreloadedCharactersAreLettersDigitsAndCommonSigns)
 {
     const auto characters = FontPreloadingLookAndFeel::getPreloadedCharacters ();
-    EXPECT_EQ (characters.length (), 95);
-    EXPECT_EQ (characters[0], ' ');
-    EXPECT_EQ (characters.getLastCharacter (), '~');
+    for (const auto* expected : { "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "0123456789", " ().-+:/" })
+        EXPECT_TRUE (juce::String (expected).containsOnly (characters)) << expected;
+    for (auto index = 0; index < characters.length (); ++index)
+    {
+        EXPECT_TRUE (characters[index] >= ' ' && characters[index] <= '~') << index;
+        EXPECT_EQ (characters.indexOfChar (characters[index]), index) << "loaded once: " << characters.substring (index, index + 1);
+    }
 }
