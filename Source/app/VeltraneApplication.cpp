@@ -257,6 +257,12 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
         setBounds (placement.bounds);
 
     setVisible (true);
+
+    // Painted at once: left to the framework, the first paint waits for its next repaint tick,
+    // some 15 ms on Linux. The window system asks for any part it could not show yet again.
+    repaint ();
+    if (auto* peer = getPeer ())
+        peer->performAnyPendingRepaintsNow ();
 }
 
 VeltraneApplication::MainWindow::~MainWindow () = default;
