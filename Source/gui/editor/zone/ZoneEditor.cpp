@@ -132,7 +132,7 @@ ZoneEditor::ZoneEditor ()
     oneShotPlayButton.setTooltip ("Plays the currently selected SOURCE in one shot mode");
     setupPlayButton (oneShotPlayButton, oneShotText, loopText, static_cast<int> (AudioPlayerProperties::PlayState::play));
 
-    const ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
+    const auto& toolTips = ParameterToolTipData::getEmbeddedToolTips ();
 
     setUpLabel (sampleFileNameLabel, "FILE", labelFontSize, juce::Justification::centredLeft);
     addAndMakeVisible (sampleFileNameLabel);
@@ -551,10 +551,15 @@ void ZoneEditor::sampleDataChanged (const juce::String& sample)
     sampleFileNameSelectLabel.setText (sample, juce::dontSendNotification);
 }
 
+bool ZoneEditor::isRightSideOfMonoSample (const SampleProperties& sample, int side)
+{
+    return side == 1 && sample.getStatus () == SampleStatus::loaded && sample.getNumChannels () == 1;
+}
+
 void ZoneEditor::sideDataChanged (int side)
 {
     // a mono sample has no right side
-    if (isSampleLoaded () && sampleProperties.getNumChannels () == 1 && side == 1)
+    if (isRightSideOfMonoSample (sampleProperties, side))
     {
         zoneProperties.setSide (0);
         side = 0;

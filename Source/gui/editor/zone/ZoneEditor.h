@@ -117,6 +117,9 @@ public:
     juce::String formatLoopLength (double loopLength) const;
     // The resolution a loop length is stored with: at least 4, finer for shorter loops.
     static double snapLoopLength (double loopLength);
+    // Whether a side asked of a zone is the right side of its loaded one-channel sample, which
+    // the panel stores as the left side (0) at once.
+    static bool isRightSideOfMonoSample (const SampleProperties& sample, int side);
 
     bool isLoopLengthIsEnd () const noexcept { return loopLengthIsEnd; }
     int getSamplePointsSelector () const noexcept { return samplePointsSelector; }
