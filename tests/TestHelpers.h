@@ -37,6 +37,17 @@ namespace test
         return runMessageLoopUntil ([handled] { return handled->load (); }, timeoutMs);
     }
 
+    // Runs the posted calls 'levels' times over: those posted before this one, then the ones
+    // they posted in turn, and so on. For an outcome that reaches its listener through a known
+    // number of posted steps (a box's answer, handed on with callAsync, and what that posts).
+    inline bool runNestedPostedCalls (int levels)
+    {
+        for (int level = 0; level < levels; ++level)
+            if (! runPostedCalls ())
+                return false;
+        return true;
+    }
+
     // Writes a text file, making its folder first.
     inline bool writeFile (const juce::File& file, const juce::String& text = "x")
     {

@@ -5,10 +5,12 @@
 #include "app/ThreadedLogger.h"
 #include "app/WindowPlacement.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/ParameterToolTipData.h"
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "gui/main/MainComponent.h"
 
 #include <cstdlib>
+#include <utility>
 
 VeltraneApplication::VeltraneApplication () = default;
 
@@ -33,6 +35,11 @@ juce::File VeltraneApplication::getPreferencesFolder (const juce::String& applic
 
 void VeltraneApplication::initialise (const juce::String&)
 {
+    // The typefaces, the parameter presets and the tooltips are made beside the start-up steps,
+    // on threads of their own, until a step needs them.
+    lookAndFeel.startLoading ();
+    startBuildingSharedData ();
+
     initAppDirectory ();
     initLogging ();
     initPropertyRoots ();
@@ -52,6 +59,8 @@ void VeltraneApplication::initAppDirectory ()
         return;
 
     // Start-up goes on (the window and the services still come up); closing the box quits.
+    useLookAndFeel ();
+    waitForTypefaces ();
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Application Startup Error",
                                             "Unable to create " + getApplicationName () + " preferences directory, '"
                                                 + appDirectory.getFullPathName () + "'",
@@ -147,8 +156,36 @@ void VeltraneApplication::initDirectoryValueTree ()
     assimil8orValidator.init (rootProperties.getValueTree ());
 }
 
+void VeltraneApplication::startBuildingSharedData ()
+{
+    // Both are built once, under a lock, by whichever thread asks first; the other waits.
+    sharedDataBuilder.onThreadLoop = []
+    {
+        ParameterPresetsSingleton::getInstance ();
+        ParameterToolTipData::getEmbeddedToolTips ();
+        return false;
+    };
+    sharedDataBuilder.startThread ();
+}
+
+void VeltraneApplication::useLookAndFeel ()
+{
+    if (! lookAndFeelInUse)
+    {
+        lookAndFeelInUse = true;
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+}
+
+void VeltraneApplication::waitForTypefaces ()
+{
+    if (auto* application = dynamic_cast<VeltraneApplication*> (juce::JUCEApplicationBase::getInstance ()))
+        application->lookAndFeel.waitUntilLoaded ();
+}
+
 void VeltraneApplication::initUi ()
 {
+    useLookAndFeel ();
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     mainWindow = std::make_unique<MainWindow> (getApplicationName () + " - v" + getApplicationVersion (), rootProperties.getValueTree ());
@@ -167,6 +204,8 @@ void VeltraneApplication::shutdown ()
 
     persistentRootPropertiesFile.save ();
     mainWindow.reset ();
+    if (std::exchange (lookAndFeelInUse, false))
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     ThreadedLogger::getInstance ().setCurrentLogger (nullptr);
 }
 
@@ -198,6 +237,8 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
                             juce::DocumentWindow::allButtons)
 {
     setUsingNativeTitleBar (true);
+    // the content is the first to measure text
+    waitForTypefaces ();
     setContentOwned (new MainComponent (rootTree), true);
     setResizable (true, true);
     setResizeLimits (WindowPlacement::minWidth, WindowPlacement::minHeight, 32768, 32768);
@@ -216,6 +257,12 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
         setBounds (placement.bounds);
 
     setVisible (true);
+
+    // Painted at once: left to the framework, the first paint waits for its next repaint tick,
+    // some 15 ms on Linux. The window system asks for any part it could not show yet again.
+    repaint ();
+    if (auto* peer = getPeer ())
+        peer->performAnyPendingRepaintsNow ();
 }
 
 VeltraneApplication::MainWindow::~MainWindow () = default;

@@ -16,6 +16,8 @@
 #include "audio/SampleManager.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/DirectoryValueTree.h"
+#include "gui/widgets/FontPreloadingLookAndFeel.h"
+#include "utility/LambdaThread.h"
 #include "utility/ValueTreeMonitor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,6 +92,13 @@ private:
     void initSystemServices ();
     void initDirectoryValueTree ();
     void initUi ();
+    // Builds the program-wide parameter presets and tooltips, which start-up and the editors
+    // read, on a thread of its own while start-up reads its files.
+    void startBuildingSharedData ();
+    // Makes the program's look the default one; before any window.
+    void useLookAndFeel ();
+    // Waits until the running application's typefaces have loaded; before any text is measured.
+    static void waitForTypefaces ();
     void timerCallback () override;
 
     juce::File appDirectory;
@@ -107,6 +116,9 @@ private:
     DirectoryDataProperties directoryDataProperties;
     std::unique_ptr<juce::FileLogger> fileLogger;
     QuitProtocol quitProtocol;
+    FontPreloadingLookAndFeel lookAndFeel;   // outlives every window
+    LambdaThread sharedDataBuilder { "SharedDataBuilder", 5000 };
+    bool lookAndFeelInUse = false;
     std::unique_ptr<MainWindow> mainWindow;
     AudioPlayer audioPlayer;
     AudioManager audioManager;

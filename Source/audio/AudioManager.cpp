@@ -13,6 +13,18 @@ namespace
 {
     using WriteResult = AudioManager::WriteResult;
 
+    const juce::String& wavFormatName ()
+    {
+        static const auto name = juce::WavAudioFormat ().getFormatName ();
+        return name;
+    }
+
+    const juce::String& aiffFormatName ()
+    {
+        static const auto name = juce::AiffAudioFormat ().getFormatName ();
+        return name;
+    }
+
     // Category of the format lines in the debug log.
     const juce::String formatLogSource { "Assimil8orValidator" };
 
@@ -383,6 +395,22 @@ juce::String AudioManager::getWavFileName (const juce::File& source)
     return getNameStem (source) + ".wav";
 }
 
+juce::int64 AudioManager::getReadableLength (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+{
+    const auto length = std::max<juce::int64> (0, reader.lengthInSamples);
+
+    // The bytes before the samples: the file header, the format chunk and the sample chunk's
+    // header, at their smallest. A compressed format's samples may be far longer than its file.
+    const auto format = reader.getFormatName ();
+    const auto smallestHeader = format == wavFormatName () ? 44 : format == aiffFormatName () ? 54 : -1;
+    if (smallestHeader < 0)
+        return length;
+
+    // as the framework's readers count a frame's bytes
+    const auto bytesPerFrame = std::max<juce::int64> (1, (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8);
+    return std::min (length, std::max<juce::int64> (0, fileSize - smallestHeader) / bytesPerFrame);
+}
+
 std::unique_ptr<juce::AudioFormatReader> AudioManager::getDecodingReaderFor (const juce::File& file) const
 {
     auto reader = getReaderFor (file);
@@ -391,12 +419,16 @@ std::unique_ptr<juce::AudioFormatReader> AudioManager::getDecodingReaderFor (con
 
     // depths of no whole number of bytes are read at their containers' depth
     if (reader->bitsPerSample % 8 != 0 && ! reader->usesFloatingPointData)
-        if (const auto format = reader->getFormatName (); format == juce::WavAudioFormat ().getFormatName ()
-                                                          || format == juce::AiffAudioFormat ().getFormatName ())
+        if (const auto format = reader->getFormatName (); format == wavFormatName () || format == aiffFormatName ())
         {
             reader.reset ();
             reader = openPaddedPcmReader (file);
+            if (reader == nullptr)
+                return reader;
         }
+
+    // read no further than the file goes, whatever its header claims
+    reader->lengthInSamples = getReadableLength (*reader, file.getSize ());
     return reader;
 }
 

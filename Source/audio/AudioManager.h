@@ -90,6 +90,13 @@ public:
     static juce::int64 findNextZeroCrossing (juce::int64 startSample, juce::int64 endSample,
                                              const juce::AudioBuffer<float>* buffer, int channel);
 
+    // The frames a reader of a file of 'fileSize' bytes can deliver from the file itself: the
+    // length the reader reports, but for the uncompressed formats (WAV, AIFF) no more than the
+    // bytes after the smallest header of the format hold at the reader's channel count and depth.
+    // A header may claim any length; the framework's readers pad what lies beyond the file with
+    // silence. Whatever allocates or writes a whole file's frames takes its length from here.
+    static juce::int64 getReadableLength (const juce::AudioFormatReader& reader, juce::int64 fileSize);
+
     // The highest sample rate the Assimil8or plays.
     static constexpr double maximumSampleRate = 192000.0;
 
@@ -107,7 +114,8 @@ private:
         int bitsPerSample = 0;
     };
     TwoChannelSource readTwoChannelSource (const juce::File& file) const;
-    // getReaderFor's reader, or for a WAV or AIFF file of 12 or 20 bits one that decodes it right.
+    // getReaderFor's reader, or for a WAV or AIFF file of 12 or 20 bits one that decodes it right;
+    // its length no longer than getReadableLength allows.
     std::unique_ptr<juce::AudioFormatReader> getDecodingReaderFor (const juce::File& file) const;
     // The source read forward once, from the format that getReaderFor chooses.
     std::unique_ptr<ForwardAudioReader> openForwardReader (const juce::File& file) const;

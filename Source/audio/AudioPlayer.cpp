@@ -20,16 +20,7 @@ namespace
     const juce::Colour configDialogBackground { 0xff808080 };
 }
 
-AudioPlayer::AudioPlayer ()
-    : audioSetupComp (audioDeviceManager,
-                      0, 0,      // no inputs
-                      0, 256,    // outputs
-                      false,     // no MIDI input list
-                      false,     // no MIDI output selector
-                      true,      // channels as stereo pairs
-                      false)     // advanced options shown, not behind a button
-{
-}
+AudioPlayer::AudioPlayer () = default;
 
 AudioPlayer::~AudioPlayer ()
 {
@@ -126,10 +117,20 @@ void AudioPlayer::showConfigDialog ()
         return;
     }
 
-    audioSetupComp.setBounds (0, 0, configDialogWidth, configDialogHeight);
+    // Built at its first showing: made with the player, it would scan the audio devices and lay
+    // out its controls while the program starts, for a dialog seldom opened.
+    if (audioSetupComp == nullptr)
+        audioSetupComp = std::make_unique<juce::AudioDeviceSelectorComponent> (audioDeviceManager,
+                                                                               0, 0,      // no inputs
+                                                                               0, 256,    // outputs
+                                                                               false,     // no MIDI input list
+                                                                               false,     // no MIDI output selector
+                                                                               true,      // channels as stereo pairs
+                                                                               false);    // advanced options shown, not behind a button
+    audioSetupComp->setBounds (0, 0, configDialogWidth, configDialogHeight);
 
     juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&audioSetupComp);
+    options.content.setNonOwned (audioSetupComp.get ());
     options.dialogTitle = configDialogTitle;
     options.dialogBackgroundColour = configDialogBackground;
     options.escapeKeyTriggersCloseButton = true;

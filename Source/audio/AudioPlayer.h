@@ -105,7 +105,7 @@ private:
     juce::AudioDeviceManager audioDeviceManager;
     juce::AudioSourcePlayer audioSourcePlayer;
     AuditionPlayback playback;
-    juce::AudioDeviceSelectorComponent audioSetupComp;
+    std::unique_ptr<juce::AudioDeviceSelectorComponent> audioSetupComp;   // built when first shown
     juce::Component::SafePointer<juce::DialogWindow> configDialog;
 
     // message thread

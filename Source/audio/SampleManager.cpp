@@ -143,8 +143,9 @@ void SampleManager::loadSample (const juce::String& name, SampleData& entry)
     }
 
     auto reader = audioManager != nullptr ? audioManager->getReaderFor (file) : nullptr;
-    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0
-        || reader->lengthInSamples > std::numeric_limits<int>::max ())
+    // no more frames than the file holds, whatever its header claims
+    const auto length = reader != nullptr ? AudioManager::getReadableLength (*reader, file.getSize ()) : 0;
+    if (reader == nullptr || reader->numChannels < 1 || length > std::numeric_limits<int>::max ())
     {
         entry.status = SampleStatus::wrongType;
         return;
@@ -152,7 +153,7 @@ void SampleManager::loadSample (const juce::String& name, SampleData& entry)
 
     // Read aside first: a failed read leaves the published buffer as it was.
     const auto numChannels = (int) reader->numChannels;
-    const auto numSamples = (int) reader->lengthInSamples;
+    const auto numSamples = (int) length;
     juce::AudioBuffer<float> samples (numChannels, numSamples);
     if (! reader->read (&samples, 0, numSamples, 0, true, true))
     {

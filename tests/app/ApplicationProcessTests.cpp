@@ -17,13 +17,15 @@ namespace
     class ProgramProcess
     {
     public:
-        ProgramProcess (const juce::File& program, const juce::File& configHome)
+        // 'extraEnvironment' holds "NAME=value" entries set besides XDG_CONFIG_HOME.
+        ProgramProcess (const juce::File& program, const juce::File& configHome, const juce::StringArray& extraEnvironment = {})
         {
             juce::StringArray environment;
             for (auto** entry = environ; *entry != nullptr; ++entry)
-                if (! juce::String (*entry).startsWith ("XDG_CONFIG_HOME="))
-                    environment.add (*entry);
+                if (const juce::String text (*entry); ! text.startsWith ("XDG_CONFIG_HOME=") && ! text.startsWith ("VELTRANE_STARTUP_PROBE="))
+                    environment.add (text);
             environment.add ("XDG_CONFIG_HOME=" + configHome.getFullPathName ());
+            environment.addArray (extraEnvironment);
 
             std::vector<char*> envp;
             for (auto& e : environment)
@@ -47,11 +49,9 @@ namespace
 
         bool isRunning () { return pid > 0 && ! poll (); }
 
-        // Ctrl-C: the framework ends the message loop and the program shuts down as on a quit.
-        // Returns the exit code, or -1 when the program did not end by itself in time.
-        int interruptAndWait (int timeoutMs)
+        // Waits for the program to end by itself; returns its exit code, or -1 when it did not end in time.
+        int waitForExit (int timeoutMs)
         {
-            ::kill (pid, SIGINT);
             const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
             while (! poll ())
             {
@@ -60,6 +60,14 @@ namespace
                 juce::Thread::sleep (20);
             }
             return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        }
+
+        // Ctrl-C: the framework ends the message loop and the program shuts down as on a quit.
+        // Returns the exit code, or -1 when the program did not end by itself in time.
+        int interruptAndWait (int timeoutMs)
+        {
+            ::kill (pid, SIGINT);
+            return waitForExit (timeoutMs);
         }
 
     private:
@@ -156,6 +164,46 @@ TEST (VeltraneProgram, StartQuitRestart)
     for (const auto& line : logLines)
         headers += line == "Veltrane - v2.6.1 Log File" ? 1 : 0;
     EXPECT_EQ (headers, 2);
+}
+
+// With VELTRANE_STARTUP_PROBE naming a file, the first paint of the main window appends one line
+// to it and the program quits by itself; the minimal app that start-up is measured against does
+// the same. scripts/measure-startup.sh depends on both.
+TEST (VeltraneProgram, StartupProbeReportsTheFirstPaintAndQuits)
+{
+    for (const auto* path : { VELTRANE_APP_BINARY, VELTRANE_MINIMAL_APP_BINARY })
+    {
+        const juce::File program (path);
+        SCOPED_TRACE (program.getFileName ().toStdString ());
+        ASSERT_TRUE (program.existsAsFile ()) << program.getFullPathName ();
+
+        test::TempFolder folder;
+        const auto report = folder.get ().getChildFile ("report.txt");
+        const auto launched = juce::Time::currentTimeMillis ();
+        int exitCode = -1;
+        {
+            ProgramProcess process (program, folder.get (), { "VELTRANE_STARTUP_PROBE=" + report.getFullPathName () });
+            exitCode = process.waitForExit (startTimeoutMs);
+        }
+        const auto ended = juce::Time::currentTimeMillis ();
+        EXPECT_EQ (exitCode, 0);
+
+        juce::StringArray lines;
+        lines.addLines (report.loadFileAsString ().trimEnd ());
+        ASSERT_EQ (lines.size (), 1) << report.loadFileAsString ();
+        const auto fields = juce::StringArray::fromTokens (lines[0], " ", "");
+        ASSERT_EQ (fields.size (), 4) << lines[0];
+        EXPECT_EQ (fields[0], "first-paint");
+        ASSERT_TRUE (fields[1].startsWith ("realtime_ns=")) << lines[0];
+        const auto paintedMs = fields[1].fromFirstOccurrenceOf ("=", false, false).getLargeIntValue () / 1000000;
+        EXPECT_GE (paintedMs, launched - 1000);   // the same wall clock, give or take its resolution
+        EXPECT_LE (paintedMs, ended + 1000);
+        EXPECT_TRUE (fields[2].startsWith ("monotonic_ns=")) << lines[0];
+        ASSERT_TRUE (fields[3].startsWith ("peak_rss_kib=")) << lines[0];
+        const auto peakKiB = fields[3].fromFirstOccurrenceOf ("=", false, false).getLargeIntValue ();
+        EXPECT_GT (peakKiB, 1024);        // a GUI program is more than 1 MiB
+        EXPECT_LT (peakKiB, 1024 * 1024); // and far less than 1 GiB: the figure is in KiB
+    }
 }
 
 #endif

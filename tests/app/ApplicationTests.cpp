@@ -233,7 +233,10 @@ TEST (VeltraneApplication, QuitWithAnEditedPresetAsksFirst)
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
     alert->triggerButtonClick ("Cancel");
-    test::runMessageLoopFor (500);
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }, 2000));
+    // the box posts its answer on, and "Continue" would post once more to agree; the quit
+    // timer only quits on an agreed quit, which is checked here
+    ASSERT_TRUE (test::runNestedPostedCalls (2));
     EXPECT_FALSE (juce::MessageManager::getInstance ()->hasStopMessageBeenSent ());
     EXPECT_FALSE (app->getQuitProtocol ().isQuitAgreed ());
     EXPECT_EQ (runtimeRoot[RuntimeRootProperties::PreferredQuitStatePropertyId], juce::var (0));

@@ -46,3 +46,19 @@ TEST (LogFileHeader, DescribesThisMachine)
     EXPECT_TRUE (lines[7].matchesWildcard (" Logical/Physicals CPUs: */*", false)) << lines[7];
     EXPECT_TRUE (lines[8].endsWith ("mb")) << lines[8];
 }
+
+// The facts are those the framework gives, however they are read.
+TEST (LogFileHeader, FactsAreTheFrameworks)
+{
+    const auto header = LogFileHeader::ofThisMachine ();
+    EXPECT_EQ (header.operatingSystem, juce::SystemStats::getOperatingSystemName ());
+    EXPECT_EQ (header.deviceDescription, juce::SystemStats::getDeviceDescription ());
+    EXPECT_EQ (header.deviceManufacturer, juce::SystemStats::getDeviceManufacturer ());
+    EXPECT_EQ (header.cpuVendor, juce::SystemStats::getCpuVendor ());
+    EXPECT_EQ (header.cpuModel, juce::SystemStats::getCpuModel ());
+    // the clock of a core may change between two reads
+    EXPECT_EQ (header.cpuSpeedMhz > 0, juce::SystemStats::getCpuSpeedInMegahertz () > 0);
+    EXPECT_EQ (header.logicalCpus, juce::SystemStats::getNumCpus ());
+    EXPECT_EQ (header.physicalCpus, juce::SystemStats::getNumPhysicalCpus ());
+    EXPECT_EQ (header.memoryMb, juce::SystemStats::getMemorySizeInMegabytes ());
+}

@@ -75,7 +75,8 @@ TEST (QuitProtocol, GuardThatCancelsKeepsRunning)
     Guard guard (app.root.getValueTree ());
 
     app.quitProtocol.requestQuit ();
-    test::runMessageLoopFor (200);
+    EXPECT_TRUE (guard.asked);
+    ASSERT_TRUE (test::runPostedCalls ());   // nothing on its way lets the quit go
     EXPECT_FALSE (app.quitProtocol.isQuitAgreed ());
     EXPECT_EQ (app.runtimeRoot.getPreferredQuitState (), QuitState::idle);
     EXPECT_EQ (app.runtimeRoot.getQuitState (), QuitState::idle);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,52 @@ namespace test
                 for (int byte = 0; byte < bytesPerSample; ++byte)
                     out.writeByte ((char) ((value >> (8 * (4 - bytesPerSample + byte))) & 0xff));
             }
+
+        file.deleteFile ();
+        return file.replaceWithData (out.getData (), out.getDataSize ());
+    }
+
+    // A PCM WAV or AIFF file (44100 Hz) whose header claims 'claimedFrames' frames while only
+    // 'realFrames' follow it, each byte 0x40; a canonical header (44 bytes for WAV, 54 for AIFF),
+    // as a damaged or hostile file may carry.
+    inline bool writePcmClaimingFrames (const juce::File& file, AudioKind kind, int numChannels, int bitsPerSample,
+                                        juce::int64 claimedFrames, int realFrames)
+    {
+        const auto bytesPerFrame = numChannels * bitsPerSample / 8;
+        const auto claimedBytes = (juce::uint32) std::min<juce::int64> (claimedFrames * bytesPerFrame, 0xffffffffLL);
+        juce::MemoryOutputStream out;
+        if (kind == AudioKind::wav)
+        {
+            out.write ("RIFF", 4);
+            out.writeInt ((int) (claimedBytes + 36));
+            out.write ("WAVEfmt ", 8);
+            out.writeInt (16);
+            out.writeShort (1); // PCM
+            out.writeShort ((short) numChannels);
+            out.writeInt (44100);
+            out.writeInt (44100 * bytesPerFrame);
+            out.writeShort ((short) bytesPerFrame);
+            out.writeShort ((short) bitsPerSample);
+            out.write ("data", 4);
+            out.writeInt ((int) claimedBytes);
+        }
+        else
+        {
+            out.write ("FORM", 4);
+            out.writeIntBigEndian ((int) (claimedBytes + 46));
+            out.write ("AIFFCOMM", 8);
+            out.writeIntBigEndian (18);
+            out.writeShortBigEndian ((short) numChannels);
+            out.writeIntBigEndian ((int) (juce::uint32) std::min<juce::int64> (claimedFrames, 0xffffffffLL));
+            out.writeShortBigEndian ((short) bitsPerSample);
+            const unsigned char rate44100[] { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 }; // 80-bit extended
+            out.write (rate44100, sizeof (rate44100));
+            out.write ("SSND", 4);
+            out.writeIntBigEndian ((int) (claimedBytes + 8));
+            out.writeIntBigEndian (0); // offset
+            out.writeIntBigEndian (0); // block size
+        }
+        out.writeRepeatedByte (0x40, (size_t) (realFrames * bytesPerFrame));
 
         file.deleteFile ();
         return file.replaceWithData (out.getData (), out.getDataSize ());

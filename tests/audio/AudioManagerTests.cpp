@@ -281,6 +281,26 @@ TEST (AudioManager, SplitWritesEveryChannelWhole)
     }
 }
 
+// The conversion, the split and the mono mix-down write what the file holds, not a length its
+// header claims (which the framework's readers would pad out with silence).
+TEST (AudioManager, WrittenFilesHoldWhatTheSourceHoldsNotWhatItsHeaderClaims)
+{
+    test::TempFolder folder;
+    AudioManager audioManager ([] (auto&, auto&) {});
+    const auto source = folder / "claims.aif";
+    ASSERT_TRUE (test::writePcmClaimingFrames (source, test::AudioKind::aiff, 2, 16, 4'000'000, 40));
+
+    ASSERT_EQ (audioManager.convertToAssimil8orWav (source, folder / "claims.wav"), WriteResult::written);
+    ASSERT_EQ (audioManager.splitStereoFile (source), WriteResult::written);
+    ASSERT_EQ (audioManager.convertToMono (source), WriteResult::written);
+    for (const auto* name : { "claims.wav", "claims-L.wav", "claims-R.wav", "claims-mono.wav" })
+    {
+        const auto written = test::readBack (folder / name);
+        ASSERT_TRUE (written.opened) << name;
+        EXPECT_EQ (written.samples.getNumSamples (), 40) << name;
+    }
+}
+
 TEST (AudioManager, SplitAndMonoWriteNothingForOtherChannelCounts)
 {
     test::TempFolder folder;

@@ -98,7 +98,7 @@ TEST (AudioPlayerDevice, SettingsDialogOpensOncePerTriggerAndClosesWithThePlayer
     auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (dialog->getContentComponent ());
     ASSERT_NE (selector, nullptr);
     EXPECT_TRUE (selector->isShowing ()); // the selector fits its own height to what it shows
-    test::runMessageLoopFor (200);
+    ASSERT_TRUE (test::runPostedCalls ());  // its posted updates of the controls
 
     // a screenshot for people, when asked for
     if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VELTRANE_SCREENSHOT_DIR", {}); folder.isNotEmpty ())

@@ -178,7 +178,7 @@ TEST (AudioPlayer, PlayingAgainBeforeTheStopIsPublishedIsNotStopped)
     rig.pull (128); // ends the pass; the stop waits for the message thread
 
     rig.editor.setPlayState (PlayState::loop, false);
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ());   // the posted stop has been handled
     EXPECT_EQ (rig.editor.getPlayState (), PlayState::loop);
     EXPECT_EQ (AudioPlayerRig::indices (rig.pull (128)), joined (indexRange (0, 100), indexRange (0, 28)));
 }
@@ -235,7 +235,7 @@ TEST (AudioPlayer, AnEmptyRegionIsSilentAndDoesNotStopAOneShot)
     rig.play (0, 0, PlayState::play);
 
     EXPECT_EQ (AudioPlayerRig::indices (rig.pull (128)), silent128);
-    test::runMessageLoopFor (30);
+    ASSERT_TRUE (test::runPostedCalls ());   // a stop the block had posted would have been handled
     EXPECT_EQ (rig.editor.getPlayState (), PlayState::play);
     EXPECT_EQ (rig.player.getPlaybackState ().playState, PlayState::play);
 }

@@ -133,6 +133,34 @@ TEST_F (SampleManagerTest, StatusOfNamesThatDoNotLoad)
     outside.deleteFile ();
 }
 
+// A header may claim any length: the cache holds what the file holds, never a buffer of the
+// claimed length (hundreds of megabytes, or more than can be allocated, for a file of 108 bytes).
+TEST_F (SampleManagerTest, ALengthClaimedBeyondTheFileLoadsWhatTheFileHolds)
+{
+    const struct { const char* name; test::AudioKind kind; int channels; int bits; juce::int64 claimed; int real; } cases[] {
+        { "claims400MB.wav", test::AudioKind::wav, 1, 16, 200'000'000, 32 },  // a 108-byte file
+        { "claimsStereo.wav", test::AudioKind::wav, 2, 24, 6'000'000, 10 },
+        { "claims4GB.wav", test::AudioKind::wav, 1, 8, 0xffffffffLL, 64 },   // more frames than a buffer takes
+        { "claims.aif", test::AudioKind::aiff, 2, 16, 10'000'000, 16 },
+        { "honest.wav", test::AudioKind::wav, 1, 16, 500, 500 },             // a true length is kept
+    };
+    int zoneIndex = 0;
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        ASSERT_TRUE (test::writePcmClaimingFrames (trees.folder / testCase.name, testCase.kind, testCase.channels, testCase.bits,
+                                                   testCase.claimed, testCase.real));
+        setSample (0, zoneIndex, testCase.name);
+        const auto state = sample (0, zoneIndex++);
+        ASSERT_EQ (state.getStatus (), SampleStatus::loaded);
+        EXPECT_EQ (state.getNumChannels (), testCase.channels);
+        EXPECT_EQ (state.getLengthInSamples (), testCase.real);
+        ASSERT_NE (state.getAudioBufferPtr (), nullptr);
+        EXPECT_EQ (state.getAudioBufferPtr ()->getNumSamples (), testCase.real);
+        EXPECT_NE (state.getAudioBufferPtr ()->getSample (testCase.channels - 1, testCase.real - 1), 0.0f);
+    }
+}
+
 TEST_F (SampleManagerTest, ChangingTheSampleWithdrawsTheOldOneFirst)
 {
     writeWav ("a.wav", 2, 1000);

@@ -113,6 +113,18 @@ namespace
         int scansDone () const { return (int) std::count (statuses.begin (), statuses.end (), 3); }
         int scansStarted () const { return (int) std::count (statuses.begin (), statuses.end (), 1); }
         bool waitForScansDone (int count) { return test::runMessageLoopUntil ([&] { return scansDone () >= count; }, scanTimeoutMs); }
+
+        // Waits until the scanner has run 'count' more change checks to their end, then until the
+        // calls they led to have reached the message thread. A check that finds a change requests a
+        // scan, and no further check starts before that scan has been handed out (which posts its
+        // "scanning" status), so any rescan that the first count - 1 of them asked for has shown up.
+        bool waitForChecks (int count)
+        {
+            const auto target = scanner->getNumChecksDone () + count;
+            return test::runMessageLoopUntil ([&] { return scanner->getNumChecksDone () >= target; }, scanTimeoutMs)
+                && test::runPostedCalls ();
+        }
+
         juce::ValueTree liveRoot () const { return observer->getRootFolderVT (); }
 
         test::TempFolder temp;
@@ -230,7 +242,7 @@ TEST_F (DirectoryValueTreeTest, OneScanReportsScanningThenDoneAndAnnouncesTheRoo
     EXPECT_EQ (childNames (childNamed (childNamed (liveRoot (), "sub"), "inner")).joinIntoString (" "), "c.wav");
 
     // an idle folder is checked every 250 ms and never rescanned
-    test::runMessageLoopFor (1200);
+    ASSERT_TRUE (waitForChecks (4));
     EXPECT_EQ (statuses.size (), 2);
     EXPECT_EQ (rootScanCompletes, 1);
 }
@@ -288,7 +300,7 @@ TEST_F (DirectoryValueTreeTest, EveryChangeOfTheRootFolderRequestsExactlyOneResc
         c.change ();
         ASSERT_TRUE (waitForScansDone (done + 1));
         EXPECT_EQ (childNames (liveRoot ()).joinIntoString (" "), c.expectedRoot);
-        test::runMessageLoopFor (700);
+        ASSERT_TRUE (waitForChecks (3));
         EXPECT_EQ (scansDone (), done + 1);
         EXPECT_EQ (scansStarted (), done + 1);
     }
@@ -321,7 +333,7 @@ TEST_F (DirectoryValueTreeTest, ScanRequestedDuringAScanEndsWithACompleteScanOfT
         scan (second);
         gate.released.signal ();
         ASSERT_TRUE (waitForScansDone (1));
-        test::runMessageLoopFor (300);
+        ASSERT_TRUE (waitForChecks (2));
 
         EXPECT_EQ (childNames (liveRoot ()).joinIntoString (" "), "deep s.wav");
         EXPECT_EQ (childNames (childNamed (liveRoot (), "deep")).joinIntoString (" "), "t.wav");
@@ -359,8 +371,9 @@ TEST_F (DirectoryValueTreeTest, ScanRequestedDuringACheckEndsWithACompleteScanOf
     gate.released.signal ();
 
     ASSERT_TRUE (waitForScansDone (2));
-    test::runMessageLoopFor (700);
+    ASSERT_TRUE (waitForChecks (3));
     EXPECT_EQ (childNames (liveRoot ()).joinIntoString (" "), "s.wav");
+    EXPECT_EQ (scansStarted (), 2);
     EXPECT_EQ (scansDone (), 2);
     EXPECT_EQ (rootScanCompletes, 2);
 
@@ -444,7 +457,8 @@ TEST_F (DirectoryValueTreeTest, LinksAreListedButNeverDescendedIntoAndFifosNever
     EXPECT_EQ (childNamed (liveRoot (), "self.wav").getProperty ("error").toString (), "invalid format");
 
     // and the checks of an idle folder with links find nothing to rescan
-    test::runMessageLoopFor (700);
+    ASSERT_TRUE (waitForChecks (3));
+    EXPECT_EQ (scansStarted (), 1);
     EXPECT_EQ (scansDone (), 1);
 }
 #endif
@@ -501,31 +515,61 @@ TEST_F (DirectoryValueTreeTest, DestroyingTheScannerMidScanLeavesNothingBehind)
     layout.presetsPerFolder = 10;
     CardGenerator::generate (temp / "card", layout);
 
-    for (const auto delayMs : { 0, 5, 30 })
+    const auto directoryData = [this] { return runtimeRoot.getChildWithName ("DirectoryData"); };
+
+    // gone before the message thread has seen anything of the scan, once it has seen the scan
+    // begin, and once the root listing is in
+    enum class GoesAt { beforeAnyResult, whenScanningIsReported, afterTheRootListing };
+    for (const auto goesAt : { GoesAt::beforeAnyResult, GoesAt::whenScanningIsReported, GoesAt::afterTheRootListing })
     {
+        SCOPED_TRACE ((int) goesAt);
+        const auto statusesBefore = statuses.size ();
+        const auto listingsBefore = rootScanCompletes;
         start ();
         scan (temp / "card");
-        test::runMessageLoopFor (delayMs);
+        if (goesAt == GoesAt::whenScanningIsReported)
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return statuses.size () > statusesBefore; }, scanTimeoutMs));
+        if (goesAt == GoesAt::afterTheRootListing)
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rootScanCompletes > listingsBefore; }, scanTimeoutMs));
         observer.reset ();
         scanner.reset ();
-        test::runMessageLoopFor (100);   // calls posted before the end find nobody
+
+        // the workers are joined, so whatever they posted is queued already: it finds nobody and
+        // leaves the tree as the scanner left it
+        const auto atTheEnd = directoryData ().createCopy ();
+        ASSERT_TRUE (test::runPostedCalls ());
+        EXPECT_TRUE (directoryData ().isEquivalentTo (atTheEnd));
     }
 
     // stopped first (as at shutdown), it neither scans nor checks any more
+    const auto statusesBefore = statuses.size ();
     start ();
     scan (temp / "card");
-    test::runMessageLoopFor (5);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return statuses.size () > statusesBefore; }, scanTimeoutMs));
     scanner->stop ();
-    test::runMessageLoopFor (100);   // what was posted before the stop
+    ASSERT_TRUE (test::runPostedCalls ());   // what was posted before the stop
     const auto seen = statuses;
+    const auto checksSeen = scanner->getNumChecksDone ();
     scan (temp / "card");
-    test::runMessageLoopFor (600);
+
+    // a live scanner given the same request in the meantime scans the card and checks it twice:
+    // time enough for the stopped one to have done anything it still could
+    DirectoryValueTree reference;
+    reference.init ({});
+    DirectoryDataProperties referenceData (reference.getDirectoryDataPropertiesVT (), WrapMode::existingOnly, ChangeCallbacks::off);
+    referenceData.setRootFolder ((temp / "card").getFullPathName ());
+    referenceData.triggerStartScan ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return referenceData.getStatus () == DirectoryDataProperties::done; }, scanTimeoutMs));
+    const auto referenceChecks = reference.getNumChecksDone ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return reference.getNumChecksDone () >= referenceChecks + 2; }, scanTimeoutMs));
+    ASSERT_TRUE (test::runPostedCalls ());
+
     EXPECT_EQ (statuses, seen);
+    EXPECT_EQ (scanner->getNumChecksDone (), checksSeen);
     scanner->stop ();   // again: nothing happens
     // the tree the scanners served is still whole
-    const auto directoryData = runtimeRoot.getChildWithName ("DirectoryData");
-    ASSERT_TRUE (directoryData.isValid ());
-    EXPECT_TRUE (directoryData.getChildWithName ("Folder").isValid ());
+    ASSERT_TRUE (directoryData ().isValid ());
+    EXPECT_TRUE (directoryData ().getChildWithName ("Folder").isValid ());
 }
 
 // The program's own files in its own folder (log, settings and the temporary files they are
@@ -560,8 +604,7 @@ TEST_F (DirectoryValueTreeTest, OwnFilesOfTheProgramAreNoChangeOfTheCard)
         SCOPED_TRACE (step.name);
         const auto file = own / step.name;
         ASSERT_TRUE (step.append ? file.appendText ("more") : file.replaceWithText ("x"));
-        const auto checks = scanner->getNumChecksDone ();
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scanner->getNumChecksDone () >= checks + 3; }, scanTimeoutMs));
+        ASSERT_TRUE (waitForChecks (3));
         EXPECT_EQ (scansStarted (), 1);
     }
 

@@ -214,7 +214,9 @@ TEST (PresetEditorQuitGuardDesktop, EditedPresetAsksAndCancelKeepsRunning)
     EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
 
     alert->triggerButtonClick ("Cancel");
-    test::runMessageLoopFor (300);
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }, 2000));
+    // the box posts its answer on, and "Continue" would post once more to agree
+    ASSERT_TRUE (test::runNestedPostedCalls (2));
     EXPECT_EQ (test::findAlertWindow (), nullptr);
     EXPECT_EQ (trees.runtimeRoot.getPreferredQuitState (), QuitState::idle);
     EXPECT_EQ (trees.runtimeRoot.getQuitState (), QuitState::idle);

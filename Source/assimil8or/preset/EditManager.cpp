@@ -247,7 +247,7 @@ void EditManager::setXfadeGroupWidth (int group, double width)
     }
 }
 
-bool EditManager::assignSamples (int channelIndex, int startZone, const juce::StringArray& files)
+bool EditManager::assignSamples (int channelIndex, int startZone, const juce::StringArray& files, juce::StringArray* unusableFiles)
 {
     if (audioManager == nullptr || channelIndex < 0 || channelIndex >= numChannels || startZone < 0 || startZone >= numZones)
         return false;
@@ -260,26 +260,40 @@ bool EditManager::assignSamples (int channelIndex, int startZone, const juce::St
     const auto usedBefore = getNumUsedZones (channelIndex);
     // Zones stay contiguous from the top.
     startZone = std::min (startZone, usedBefore);
-    const auto lastZone = startZone + files.size () - 1;
 
     const auto currentFolder = juce::File::isAbsolutePath (appProperties.getMostRecentFolder ())
                                    ? juce::File (appProperties.getMostRecentFolder ())
                                    : juce::File ();
 
-    for (int fileIndex = 0; fileIndex < files.size () && startZone + fileIndex < numZones; ++fileIndex)
+    // A file that cannot be read or converted is passed over: the next file takes its zone.
+    int numAssigned = 0;
+    int numUnusable = 0;
+    for (int fileIndex = 0; fileIndex < files.size () && startZone + numAssigned < numZones; ++fileIndex)
     {
-        const auto zoneIndex = startZone + fileIndex;
-        auto& record = zoneRecords[(size_t) channelIndex][(size_t) zoneIndex];
         const auto usedFile = importIntoFolder (juce::File (files[fileIndex]), currentFolder);
+        if (usedFile == juce::File ())
+        {
+            ++numUnusable;
+            if (unusableFiles != nullptr)
+                unusableFiles->add (files[fileIndex]);
+            continue;
+        }
+
+        const auto zoneIndex = startZone + numAssigned++;
+        auto& record = zoneRecords[(size_t) channelIndex][(size_t) zoneIndex];
 
         // the sample cache reads the file and publishes its state before this returns
-        record.zoneProperties.setSample (usedFile == juce::File () ? juce::String () : usedFile.getFileName ());
+        record.zoneProperties.setSample (usedFile.getFileName ());
         record.zoneProperties.setSide (0);
 
         fitPointsToSample (record);
         pairStereoZone (channelIndex, zoneIndex);
     }
+    if (numAssigned == 0)
+        return true;
 
+    // the files past zone 7 take their voltage steps all the same
+    const auto lastZone = startZone + files.size () - numUnusable - 1;
     spreadAddedZoneVoltages (channelIndex, startZone, lastZone, usedBefore);
 
     if (const auto usedAfter = getNumUsedZones (channelIndex); usedAfter > 0)
@@ -315,18 +329,28 @@ void EditManager::fitPointsToSample (ZoneRecord& record)
         zone.setLoopLength ((double) (length - loopStart), false);
 }
 
+bool EditManager::canPairStereoZone (int channelIndex, int zoneIndex) const
+{
+    if (! isValidZone (channelIndex, zoneIndex) || channelIndex + 1 >= numChannels
+        || channelProperties[(size_t) channelIndex].getChannelMode () == stereoRightChannelMode)
+        return false;
+
+    // The right side goes into the next channel's zone of the same index, which must be free.
+    // A preset file leaves out a channel whose first zone names no sample, so a right side
+    // on any other zone of such a channel would be lost on saving.
+    const auto& nextChannel = zoneRecords[(size_t) channelIndex + 1];
+    return nextChannel[(size_t) zoneIndex].zoneProperties.getSample ().isEmpty ()
+        && (zoneIndex == 0 || nextChannel[0].zoneProperties.getSample ().isNotEmpty ());
+}
+
 void EditManager::pairStereoZone (int channelIndex, int zoneIndex)
 {
     const auto& record = zoneRecords[(size_t) channelIndex][(size_t) zoneIndex];
-    const auto& channel = channelProperties[(size_t) channelIndex];
     if (record.sampleProperties.getStatus () != SampleStatus::loaded || record.sampleProperties.getNumChannels () != 2
-        || channelIndex + 1 >= numChannels || channel.getChannelMode () == stereoRightChannelMode)
+        || ! canPairStereoZone (channelIndex, zoneIndex))
         return;
 
     auto& partner = zoneRecords[(size_t) channelIndex + 1][(size_t) zoneIndex].zoneProperties;
-    if (partner.getSample ().isNotEmpty ())
-        return;
-
     channelProperties[(size_t) channelIndex + 1].setChannelMode (stereoRightChannelMode, false);
     partner.setSide (1);
     partner.setSampleStart (-1, false);

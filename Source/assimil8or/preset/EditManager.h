@@ -61,7 +61,10 @@ public:
     // the same name is never replaced (the new one gets a free name). A start zone beyond the
     // first free zone starts there. Returns false, changing nothing, when a path is not an
     // audio file.
-    bool assignSamples (int channelIndex, int startZone, const juce::StringArray& files);
+    // A file that cannot be read or converted takes no zone and changes nothing: the other files
+    // take the zones as if it had not been dropped, and its path is added to 'unusableFiles'
+    // (when given) for the caller to report.
+    bool assignSamples (int channelIndex, int startZone, const juce::StringArray& files, juce::StringArray* unusableFiles = nullptr);
 
     // What a dropped file is used as in 'folder': the file itself when it lies there and the
     // Assimil8or plays it, else a copy or a converted WAV there; invalid when a conversion fails.
@@ -84,6 +87,11 @@ private:
     bool isValidZone (int channelIndex, int zoneIndex) const noexcept;
     double getZoneMinVoltage (int channelIndex, int zoneIndex) const;
     void fitPointsToSample (ZoneRecord& zone);
+    // Whether a stereo sample on this zone may take the next channel's zone of the same index
+    // as its right side: the channel is not itself a right side, that zone names no sample, and
+    // the pair can be saved (the zone is the first one, or the next channel's first zone names
+    // a sample). Every pairing asks this.
+    bool canPairStereoZone (int channelIndex, int zoneIndex) const;
     void pairStereoZone (int channelIndex, int zoneIndex);
     void spreadAddedZoneVoltages (int channelIndex, int startZone, int lastZone, int numUsedBefore);
     juce::File copyIntoFolder (const juce::File& file, const juce::File& folder) const;

@@ -4,9 +4,23 @@
 #include "utility/ValueTreeHelpers.h"
 
 #include <BinaryData.h>
+#include <juce_events/juce_events.h>
 
 namespace
 {
+    class EmbeddedToolTips : public juce::DeletedAtShutdown
+    {
+    public:
+        EmbeddedToolTips () : toolTips (ParameterToolTipData::parseEmbeddedToolTips ()) {}
+        ~EmbeddedToolTips () override { clearSingletonInstance (); }
+
+        const ParameterToolTipData toolTips;
+
+        JUCE_DECLARE_SINGLETON (EmbeddedToolTips, false)
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (EmbeddedToolTips)
+
     juce::String unescape (const juce::String& text)
     {
         juce::String result;
@@ -71,4 +85,9 @@ juce::ValueTree ParameterToolTipData::parseEmbeddedToolTips ()
     const auto xml = juce::XmlDocument (juce::String::fromUTF8 (BinaryData::Assimil8orToolTips_xml, BinaryData::Assimil8orToolTips_xmlSize))
                          .getDocumentElement ();
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree ();
+}
+
+const ParameterToolTipData& ParameterToolTipData::getEmbeddedToolTips ()
+{
+    return EmbeddedToolTips::getInstance ()->toolTips;
 }

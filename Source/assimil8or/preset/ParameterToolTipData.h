@@ -27,4 +27,8 @@ public:
 
     // The tree of the embedded tooltip text.
     static juce::ValueTree parseEmbeddedToolTips ();
+
+    // The embedded tooltips with their escapes converted, parsed once for the program on first
+    // use (from any thread) and never changed; the editors all read this one copy.
+    static const ParameterToolTipData& getEmbeddedToolTips ();
 };

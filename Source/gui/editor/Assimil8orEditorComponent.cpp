@@ -81,7 +81,11 @@ Assimil8orEditorComponent::Assimil8orEditorComponent ()
     saveButton.setEnabled (false);
 
     for (auto channelIndex = 0; channelIndex < numChannels; ++channelIndex)
-        channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &channelEditors[(size_t) channelIndex], false);
+    {
+        auto& tab = channelTabContents[(size_t) channelIndex];
+        tab.onFirstShown = [this, channelIndex] { ensureChannelEditor (channelIndex); };
+        channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &tab, false);
+    }
     addAndMakeVisible (channelTabs);
 
     presetToolsButton.setButtonText ("TOOLS");
@@ -107,7 +111,7 @@ Assimil8orEditorComponent::~Assimil8orEditorComponent ()
 
 void Assimil8orEditorComponent::setupWidgets ()
 {
-    ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
+    const auto& toolTips = ParameterToolTipData::getEmbeddedToolTips ();
     const auto toolTip = [&toolTips] (const juce::String& parameter) { return toolTips.getToolTip ("Preset", parameter); };
 
     presetNumberLabel.setText ("Preset _ :", juce::dontSendNotification);
@@ -274,16 +278,19 @@ void Assimil8orEditorComponent::init (juce::ValueTree rootTree)
     setupPresetPropertiesCallbacks ();
 
     copyBufferZoneProperties.wrap (juce::ValueTree (ZoneProperties::ZoneTypeId), WrapMode::existingOnly, ChangeCallbacks::off);
+    boundRootTree = rootTree;
 
     presetProperties.forEachChannel ([this, &rootTree] (juce::ValueTree channelTree, int channelIndex)
     {
         if (channelIndex >= numChannels)
             return false;
 
-        auto& channelEditor = channelEditors[(size_t) channelIndex];
-        channelEditor.init (channelTree, uneditedPresetProperties.getChannelVT (channelIndex), rootTree,
-                            copyBufferZoneProperties.getValueTree (), &zoneCopyBufferHasData);
-        channelEditor.displayToolsMenu = [this] (int toolsChannelIndex) { showChannelToolsMenu (toolsChannelIndex); };
+        boundChannelTrees[(size_t) channelIndex] = channelTree;
+        boundUneditedChannelTrees[(size_t) channelIndex] = uneditedPresetProperties.getChannelVT (channelIndex);
+        if (isChannelEditorBuilt (channelIndex))
+            bindChannelEditor (channelIndex);
+        else
+            keepZoneSides (channelIndex);
 
         auto& channel = channelProperties[(size_t) channelIndex];
         channel.wrap (channelTree, WrapMode::existingOnly, ChangeCallbacks::on);
@@ -376,7 +383,76 @@ void Assimil8orEditorComponent::loadSampleIntoCurrentZone (juce::String fileName
 {
     const auto channelIndex = channelTabs.getCurrentTabIndex ();
     if (channelIndex >= 0 && channelIndex < numChannels)
-        channelEditors[(size_t) channelIndex].loadSampleIntoCurrentZone (fileName);
+        ensureChannelEditor (channelIndex).loadSampleIntoCurrentZone (fileName);
+}
+
+ChannelEditor& Assimil8orEditorComponent::ensureChannelEditor (int channelIndex)
+{
+    auto& tab = channelTabContents[(size_t) channelIndex];
+    if (tab.editor == nullptr)
+    {
+        tab.editor = std::make_unique<ChannelEditor> ();
+        tab.editor->setBounds (tab.getLocalBounds ());
+        tab.addAndMakeVisible (*tab.editor);
+        if (boundRootTree.isValid ())
+        {
+            stopKeepingZoneSides (channelIndex);
+            bindChannelEditor (channelIndex);
+        }
+    }
+    return *tab.editor;
+}
+
+void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
+{
+    // bound to the trees the zone panels bind to (ZoneEditor::init)
+    RuntimeRootProperties runtimeRoot (boundRootTree, WrapMode::existingOnly, ChangeCallbacks::off);
+    SampleManagerProperties sampleManager (runtimeRoot.getValueTree (), WrapMode::createIfMissing);
+    ChannelProperties channel (boundChannelTrees[(size_t) channelIndex], WrapMode::existingOnly, ChangeCallbacks::off);
+    auto& keepers = zoneSideKeepers[(size_t) channelIndex];
+    channel.forEachZone ([&] (juce::ValueTree zoneTree, int zoneIndex)
+    {
+        if (zoneIndex >= (int) keepers.size ())
+            return false;
+
+        auto& keeper = keepers[(size_t) zoneIndex];
+        keeper.zone.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
+        keeper.sample.wrap (sampleManager.getSamplePropertiesVT (channel.getId () - 1, keeper.zone.getId () - 1), WrapMode::existingOnly,
+                            ChangeCallbacks::off);
+        keeper.zone.onSideChange = [&keeper] (int side)
+        {
+            if (ZoneEditor::isRightSideOfMonoSample (keeper.sample, side))
+                keeper.zone.setSide (0);
+        };
+        keeper.zone.onSideChange (keeper.zone.getSide ());
+        return true;
+    });
+}
+
+void Assimil8orEditorComponent::stopKeepingZoneSides (int channelIndex)
+{
+    for (auto& keeper : zoneSideKeepers[(size_t) channelIndex])
+        keeper.zone.onSideChange = nullptr;
+}
+
+void Assimil8orEditorComponent::bindChannelEditor (int channelIndex)
+{
+    auto& channelEditor = *channelTabContents[(size_t) channelIndex].editor;
+    channelEditor.init (boundChannelTrees[(size_t) channelIndex], boundUneditedChannelTrees[(size_t) channelIndex], boundRootTree,
+                        copyBufferZoneProperties.getValueTree (), &zoneCopyBufferHasData);
+    channelEditor.displayToolsMenu = [this] (int toolsChannelIndex) { showChannelToolsMenu (toolsChannelIndex); };
+}
+
+void Assimil8orEditorComponent::ChannelTab::visibilityChanged ()
+{
+    if (isVisible () && editor == nullptr && onFirstShown != nullptr)
+        onFirstShown ();
+}
+
+void Assimil8orEditorComponent::ChannelTab::resized ()
+{
+    if (editor != nullptr)
+        editor->setBounds (getLocalBounds ());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,7 +626,7 @@ juce::PopupMenu Assimil8orEditorComponent::createChannelToolsMenu (int channelIn
         return menu;
 
     auto& sourceChannel = channelProperties[(size_t) channelIndex];
-    auto& channelEditor = channelEditors[(size_t) channelIndex];
+    auto& channelEditor = ensureChannelEditor (channelIndex);
     const auto everyChannel = [] (ChannelProperties&) { return true; };
 
     const ChannelEditor::CloneAction cloneSettings = [&sourceChannel] (ChannelProperties& destination)

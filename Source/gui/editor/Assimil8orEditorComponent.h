@@ -8,6 +8,7 @@
 #include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleManagerProperties.h"
+#include "audio/SampleProperties.h"
 #include "gui/editor/PresetImportExport.h"
 #include "gui/editor/channel/ChannelEditor.h"
 #include "gui/widgets/CustomComboBox.h"
@@ -116,7 +117,10 @@ public:
     juce::TextButton& getSaveButton () noexcept { return saveButton; }
     juce::TextButton& getPresetToolsButton () noexcept { return presetToolsButton; }
     juce::TabbedComponent& getChannelTabs () noexcept { return channelTabs; }
-    ChannelEditor& getChannelEditor (int channelIndex) { return channelEditors[(size_t) channelIndex]; }
+    // The panel of a channel; built here when its tab has not been shown yet.
+    ChannelEditor& getChannelEditor (int channelIndex) { return ensureChannelEditor (channelIndex); }
+    // Whether the panel of a channel has been built (its tab shown, or the panel asked for).
+    bool isChannelEditorBuilt (int channelIndex) const { return channelTabContents[(size_t) channelIndex].editor != nullptr; }
 
     void paint (juce::Graphics& g) override;
     void resized () override;
@@ -196,7 +200,39 @@ private:
     juce::Label xfadeGroupsLabel;
     std::array<XfadeGroup, numXfadeGroups> xfadeGroups;
 
-    std::array<ChannelEditor, numChannels> channelEditors;
+    // The content of a channel tab. Its channel editor, the largest part of the window, is built
+    // when the tab is first shown or the editor is first asked for, and bound to the trees the
+    // preset editor was given; until then the tab holds nothing that could show or change.
+    class ChannelTab : public juce::Component
+    {
+    public:
+        std::function<void ()> onFirstShown;
+        std::unique_ptr<ChannelEditor> editor;
+
+        void visibilityChanged () override;
+        void resized () override;
+    };
+
+    ChannelEditor& ensureChannelEditor (int channelIndex);
+    void bindChannelEditor (int channelIndex);
+
+    // The one change a zone panel makes to the preset of its own accord: a right side asked of
+    // its loaded one-channel sample is stored as the left side. Until a channel's panel is built,
+    // these wrappers make that change for the channel's zones.
+    struct ZoneSideKeeper
+    {
+        ZoneProperties zone;
+        SampleProperties sample;
+    };
+    void keepZoneSides (int channelIndex);
+    void stopKeepingZoneSides (int channelIndex);
+    std::array<std::array<ZoneSideKeeper, SampleManagerProperties::numZonesPerChannel>, numChannels> zoneSideKeepers;
+
+    std::array<ChannelTab, numChannels> channelTabContents;
+    // what each channel editor is bound to, kept from init for the editors built later
+    juce::ValueTree boundRootTree;
+    std::array<juce::ValueTree, numChannels> boundChannelTrees;
+    std::array<juce::ValueTree, numChannels> boundUneditedChannelTrees;
     std::array<ChannelProperties, numChannels> channelProperties;
     // zone 1 of each channel, whose sample takes part in the channel tab names
     std::array<ZoneProperties, numChannels> firstZoneProperties;

@@ -293,6 +293,9 @@ void FileViewComponent::selectedRowsChanged (int lastRowSelected)
 void FileViewComponent::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
     const auto entry = getRow (row);
+    if (event.getNumberOfClicks () == 1)
+        firstClickEntryName = entry.exists && ! entry.isParentFolder ? entry.entry.getProperty (FileProperties::NamePropertyId).toString ()
+                                                                     : juce::String ();
     if (! entry.exists)
         return;
 
@@ -341,12 +344,16 @@ void FileViewComponent::listBoxItemDoubleClicked (int row, const juce::MouseEven
     if (! entry.exists || entry.isParentFolder || ! FileProperties::isFileTree (entry.entry) || getRowKind (entry) != Kind::wavFile)
         return;
 
+    const auto fileName = entry.entry.getProperty (FileProperties::NamePropertyId).toString ();
+    if (fileName != firstClickEntryName)
+        return;
+
     loadingRow = row;
     loadingStartTime = juce::Time::currentTimeMillis ();
     startTimer (loadingTimerMs);
 
     if (loadSampleIntoCurrentZone != nullptr)
-        loadSampleIntoCurrentZone (juce::File (entry.entry.getProperty (FileProperties::NamePropertyId).toString ()));
+        loadSampleIntoCurrentZone (juce::File (fileName));
 }
 
 void FileViewComponent::timerCallback ()

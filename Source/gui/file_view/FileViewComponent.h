@@ -188,6 +188,10 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ListBox directoryContentsListBox;
     int lastSelectedRow { -1 };   // the selection before the event being handled
+    // The entry under the first click of the latest click sequence: a double click acts only
+    // on the entry its first click was on, so the second click of a double click that entered
+    // a folder never loads the file that has taken the folder's row.
+    juce::String firstClickEntryName;
     std::unique_ptr<juce::AlertWindow> renameAlertWindow;
     std::unique_ptr<juce::AlertWindow> newFolderAlertWindow;
 

@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "app/PersistentRootProperties.h"
+#include "app/StartupProbe.h"
 
 MainComponent::MainComponent (juce::ValueTree rootTree)
 {
@@ -67,6 +68,11 @@ void MainComponent::savePaneSizes ()
 
 void MainComponent::paint (juce::Graphics&)
 {
+}
+
+void MainComponent::paintOverChildren (juce::Graphics&)
+{
+    StartupProbe::contentPainted ();
 }
 
 void MainComponent::resized ()

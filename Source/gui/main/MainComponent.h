@@ -23,6 +23,7 @@ public:
     ~MainComponent () override = default;
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized () override;
 
     static constexpr int barHeight = 30;

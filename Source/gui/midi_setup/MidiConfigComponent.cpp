@@ -2,30 +2,43 @@
 
 #include "app/RuntimeRootProperties.h"
 
-MidiConfigComponent::MidiConfigComponent ()
-{
-    addAndMakeVisible (midiConfigDialog);
-}
+MidiConfigComponent::MidiConfigComponent () = default;
 
 void MidiConfigComponent::init (juce::ValueTree rootTree)
 {
+    boundRootTree = rootTree;
     RuntimeRootProperties runtimeRootProperties (rootTree, WrapMode::existingOnly, ChangeCallbacks::off);
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::on);
     guiControlProperties.onShowMidiConfigWindowChange = [this] (bool show)
     {
         if (show)
         {
-            midiConfigDialog.loadMidiSetups ();
-            midiConfigDialog.startTimer (MidiConfigDialogComponent::editCheckIntervalMs);
+            auto& dialog = getDialog ();
+            dialog.loadMidiSetups ();
+            dialog.startTimer (MidiConfigDialogComponent::editCheckIntervalMs);
         }
-        else
+        else if (midiConfigDialog != nullptr)
         {
-            midiConfigDialog.stopTimer ();
+            midiConfigDialog->stopTimer ();
         }
         setVisible (show);
     };
 
-    midiConfigDialog.init (rootTree);
+    if (midiConfigDialog != nullptr)
+        midiConfigDialog->init (rootTree);
+}
+
+MidiConfigDialogComponent& MidiConfigComponent::getDialog ()
+{
+    if (midiConfigDialog == nullptr)
+    {
+        midiConfigDialog = std::make_unique<MidiConfigDialogComponent> ();
+        addAndMakeVisible (*midiConfigDialog);
+        resized ();
+        if (boundRootTree.isValid ())
+            midiConfigDialog->init (boundRootTree);
+    }
+    return *midiConfigDialog;
 }
 
 void MidiConfigComponent::paint (juce::Graphics& g)
@@ -35,5 +48,6 @@ void MidiConfigComponent::paint (juce::Graphics& g)
 
 void MidiConfigComponent::resized ()
 {
-    midiConfigDialog.setBounds (getWidth () / 2 - 200, 13, 400, 459);
+    if (midiConfigDialog != nullptr)
+        midiConfigDialog->setBounds (getWidth () / 2 - 200, 13, 400, 459);
 }

@@ -16,12 +16,14 @@ public:
     void paint (juce::Graphics& g) override;
     void resized () override;
 
-    // For tests.
-    MidiConfigDialogComponent& getDialog () noexcept { return midiConfigDialog; }
+    // The dialog, built when the window first opens (or here, for tests); until then the window
+    // holds none of its nine editors.
+    MidiConfigDialogComponent& getDialog ();
 
 private:
     GuiControlProperties guiControlProperties;
-    MidiConfigDialogComponent midiConfigDialog;
+    juce::ValueTree boundRootTree;
+    std::unique_ptr<MidiConfigDialogComponent> midiConfigDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConfigComponent)
 };

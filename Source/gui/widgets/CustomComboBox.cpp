@@ -3,6 +3,8 @@
 CustomComboBox::CustomComboBox ()
     : juce::ComboBox (juce::String ())
 {
+    // the framework's constructor built the first text box by this look
+    textBoxLookAndFeel = &getLookAndFeel ();
 }
 
 void CustomComboBox::mouseDown (const juce::MouseEvent& e)
@@ -28,4 +30,16 @@ void CustomComboBox::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
     if (wheelEventToggle)
         dragStepper.mouseWheelMove (e, wheel, onDragCallback);
     wheelEventToggle = ! wheelEventToggle;
+}
+
+void CustomComboBox::parentHierarchyChanged ()
+{
+    if (textBoxLookAndFeel.get () != &getLookAndFeel ())
+        juce::ComboBox::parentHierarchyChanged ();
+}
+
+void CustomComboBox::lookAndFeelChanged ()
+{
+    textBoxLookAndFeel = &getLookAndFeel ();
+    juce::ComboBox::lookAndFeelChanged ();
 }

@@ -27,9 +27,17 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    // The framework builds the text box anew whenever the box or one of its parents is put into
+    // another parent, in case the look it inherits has changed; that happens several times for
+    // each box while a window is put together. Here the text box is built anew only when the
+    // box's look is another one.
+    void parentHierarchyChanged () override;
+    void lookAndFeelChanged () override;
+
 private:
     DragStepper dragStepper;
     bool wheelEventToggle { true };
+    juce::WeakReference<juce::LookAndFeel> textBoxLookAndFeel;   // the look the text box was built by
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomComboBox)
 };

@@ -2,6 +2,8 @@
 
 #include "TestHelpers.h"
 #include "assimil8or/preset/EditManager.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "assimil8or/preset/PropertyChangeRecorder.h"
 #include "audio/ApplicationTrees.h"
 #include "audio/AudioFixtures.h"
 #include "audio/SampleManager.h"
@@ -314,6 +316,7 @@ TEST_F (EditManagerTest, StereoPairing)
     const auto mono = writeWav (inCard ("mono.wav"), 1, 1000).getFullPathName ();
     for (int zoneIndex = 0; zoneIndex < 3; ++zoneIndex)
         zone (0, zoneIndex).setSample ("x" + juce::String (zoneIndex) + ".wav");
+    zone (1, 0).setSample ("y0.wav"); // the next channel is stored: its first zone names a sample
     auto partner = zone (1, 3);
     partner.setSampleStart (10, false);
     partner.setLoopLength (20.0, false);
@@ -346,6 +349,56 @@ TEST_F (EditManagerTest, StereoPairing)
     EXPECT_EQ (zone (1, 1).getSample (), "pad.wav");
     EXPECT_EQ (zone (2, 1).getSample (), "");
     EXPECT_EQ (channel (2).getChannelMode (), 0);
+}
+
+// A pair is made only where the preset file can hold it: a channel whose first zone names no
+// sample is left out of the file, so a right side on any other zone of it would be lost on saving.
+TEST_F (EditManagerTest, StereoPairingOnlyWhereThePairIsStored)
+{
+    const auto pad = writeWav (inCard ("pad.wav"), 2, 1000).getFullPathName ();
+
+    const struct { int channel; std::vector<juce::String> above; juce::String nextFirst; int zone; juce::StringArray files; bool pairs; } cases[] {
+        // zone 1 of an otherwise empty preset: the next channel's first zone becomes the pair
+        { 0, {}, {}, 0, { pad }, true },
+        // zone 2 while the next channel's first zone is empty: no pair
+        { 2, { "kick.wav" }, {}, 1, { pad }, false },
+        // zone 2 while the next channel's first zone names a sample: paired
+        { 4, { "kick.wav" }, "snare.wav", 1, { pad }, true },
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.channel);
+        const auto next = testCase.channel + 1;
+        for (size_t index = 0; index < testCase.above.size (); ++index)
+            zone (testCase.channel, (int) index).setSample (testCase.above[index]);
+        zone (next, 0).setSample (testCase.nextFirst);
+
+        ASSERT_TRUE (editManager.assignSamples (testCase.channel, testCase.zone, testCase.files));
+        EXPECT_EQ (zone (testCase.channel, testCase.zone).getSample (), "pad.wav");
+        EXPECT_EQ (channel (next).getChannelMode (), testCase.pairs ? 2 : 0);
+        EXPECT_EQ (zone (next, testCase.zone).getSample (), testCase.pairs ? "pad.wav" : "");
+        EXPECT_EQ (zone (next, testCase.zone).getSide (), testCase.pairs ? 1 : 0);
+    }
+
+    // several stereo files from zone 1 pair zone by zone: the first pair stores the channel
+    ASSERT_TRUE (editManager.assignSamples (6, 0, { pad, pad, pad }));
+    for (int zoneIndex = 0; zoneIndex < 3; ++zoneIndex)
+        EXPECT_EQ (zone (7, zoneIndex).getSample (), "pad.wav") << zoneIndex;
+
+    // every pair that was made is in the saved preset
+    const auto text = PresetFile::makeFileText (trees.getEditPresetTree (), 1);
+    ASSERT_TRUE (text.has_value ());
+    PresetFile reader;
+    reader.parseText (*text);
+    const PresetProperties saved (reader.getPresetVT ());
+    for (int channelIndex = 0; channelIndex < EditManager::numChannels; ++channelIndex)
+        for (int zoneIndex = 0; zoneIndex < EditManager::numZones; ++zoneIndex)
+        {
+            const auto edited = zone (channelIndex, zoneIndex);
+            const ZoneProperties read (ChannelProperties (saved.getChannelVT (channelIndex)).getZoneVT (zoneIndex), WrapMode::existingOnly);
+            EXPECT_EQ (read.getSample (), edited.getSample ()) << channelIndex << "/" << zoneIndex;
+            EXPECT_EQ (read.getSide (), edited.getSide ()) << channelIndex << "/" << zoneIndex;
+        }
 }
 
 TEST_F (EditManagerTest, PointsFitTheNewSample)
@@ -415,9 +468,11 @@ TEST_F (EditManagerTest, DroppedFilesAreConvertedIntoTheCardFolder)
         EXPECT_EQ (contentAfter, sourceContent);
     }
 
-    // a failed conversion leaves the zone without a sample
-    ASSERT_TRUE (editManager.assignSamples (0, 0, { outside ("broken.aif").getFullPathName () }));
-    EXPECT_EQ (zone (0, 0).getSample (), "");
+    // a failed conversion leaves the zone as it was and names the file
+    juce::StringArray unusable;
+    ASSERT_TRUE (editManager.assignSamples (0, 0, { outside ("broken.aif").getFullPathName () }, &unusable));
+    EXPECT_EQ (zone (0, 0).getSample (), "three.wav");
+    EXPECT_EQ (unusable, juce::StringArray { outside ("broken.aif").getFullPathName () });
     EXPECT_FALSE (inCard ("broken.wav").exists ());
 
     // a WAV in the card folder that the Assimil8or cannot play is replaced by its playable form
@@ -425,6 +480,51 @@ TEST_F (EditManagerTest, DroppedFilesAreConvertedIntoTheCardFolder)
     ASSERT_TRUE (editManager.assignSamples (1, 0, { inCard ("inside.wav").getFullPathName () }));
     EXPECT_EQ (zone (1, 0).getSample (), "inside.wav");
     EXPECT_EQ (test::readBack (inCard ("inside.wav")).bitsPerSample, 24);
+}
+
+// A file that cannot be read or converted takes no zone and changes nothing; it is named to the
+// caller, and the files that do convert take the zones as if it had not been dropped.
+TEST_F (EditManagerTest, UnusableFilesAreSkippedAndNamed)
+{
+    const auto kick = writeWav (inCard ("kick.wav"), 1, 1000).getFullPathName ();
+    const auto snare = writeWav (inCard ("snare.wav"), 1, 1000).getFullPathName ();
+    const auto hat = writeWav (inCard ("hat.wav"), 1, 1000).getFullPathName ();
+    const auto tom = writeWav (inCard ("tom.wav"), 1, 1000).getFullPathName ();
+    ASSERT_TRUE (inCard ("short.wav").replaceWithData (juce::MemoryBlock (300, true).getData (), 300)); // no audio file
+    ASSERT_TRUE (outside ("broken.aif").replaceWithText ("no audio"));
+    const auto shortWav = inCard ("short.wav").getFullPathName ();
+    const auto brokenAif = outside ("broken.aif").getFullPathName ();
+
+    // one unreadable file on a zone holding kick.wav: nothing in the preset changes
+    ASSERT_TRUE (editManager.assignSamples (0, 0, { kick, snare }));
+    zone (0, 1).setSampleEnd (500, false);
+    const auto voltagesBefore = minVoltages (0, 2);
+    {
+        test::PropertyChangeRecorder recorder (trees.getEditPresetTree ());
+        juce::StringArray unusable;
+        ASSERT_TRUE (editManager.assignSamples (0, 1, { shortWav }, &unusable));
+        EXPECT_EQ (unusable, juce::StringArray { shortWav });
+        EXPECT_TRUE (recorder.changes.empty ()) << juce::StringArray (recorder.changes.data (), (int) recorder.changes.size ()).joinIntoString (", ");
+    }
+    EXPECT_EQ (zone (0, 1).getSample (), "snare.wav");
+    EXPECT_EQ (zone (0, 1).getSampleEnd (), std::optional<juce::int64> (500));
+    EXPECT_EQ (minVoltages (0, 2), voltagesBefore);
+    EXPECT_TRUE (inCard ("short.wav").existsAsFile ());
+
+    // several files: the usable ones take zones 1 to 3 in their order, the others are named
+    juce::StringArray unusable;
+    ASSERT_TRUE (editManager.assignSamples (1, 0, { brokenAif, hat, shortWav, tom, snare }, &unusable));
+    EXPECT_EQ (unusable, (juce::StringArray { brokenAif, shortWav }));
+    EXPECT_EQ (zone (1, 0).getSample (), "hat.wav");
+    EXPECT_EQ (zone (1, 1).getSample (), "tom.wav");
+    EXPECT_EQ (zone (1, 2).getSample (), "snare.wav");
+    EXPECT_EQ (editManager.getNumUsedZones (1), 3);
+    expectVoltages (minVoltages (1, 3), { 5.0 - 10.0 / 3.0, 5.0 - 20.0 / 3.0, -5.0 });
+
+    // without a list to fill, the same
+    ASSERT_TRUE (editManager.assignSamples (2, 0, { shortWav, kick }));
+    EXPECT_EQ (zone (2, 0).getSample (), "kick.wav");
+    EXPECT_DOUBLE_EQ (zone (2, 0).getMinVoltage (), -5.0);
 }
 
 TEST_F (EditManagerTest, ExistingDifferentFilesAreNeverReplaced)

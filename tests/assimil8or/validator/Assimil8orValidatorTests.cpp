@@ -89,6 +89,16 @@ namespace
         bool waitForIdle () { return test::runMessageLoopUntil ([this] { return getScanStatus () == "idle"; }, passTimeoutMs); }
         bool waitUntilHeld () { return test::runMessageLoopUntil ([this] { return gate.reached.load (); }, passTimeoutMs); }
 
+        // Requests one more pass and waits for its list. Passes run one after the other, each
+        // posting what it publishes before the next starts: once this list is in, whatever an
+        // earlier pass could still have published has arrived too.
+        bool validateAgainAndWait ()
+        {
+            const auto published = publishedLists.size ();
+            validator.validate ();
+            return test::runMessageLoopUntil ([this, published] { return publishedLists.size () > published; }, passTimeoutMs);
+        }
+
         juce::StringArray fileNamesOf (const std::vector<test::ResultText>& results) const
         {
             juce::StringArray names;
@@ -149,11 +159,14 @@ TEST_F (Assimil8orValidatorTest, RequestMidPassRestartsIt)
     gate.released.signal ();
 
     ASSERT_TRUE (waitForIdle ());
-    test::runMessageLoopFor (100);
-    EXPECT_EQ (statuses, (juce::StringArray { "scanning", "idle" }));
-    ASSERT_EQ (publishedLists.size (), 1u);
-    EXPECT_EQ (fileNamesOf (publishedLists[0]), (juce::StringArray { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt" }));
     EXPECT_EQ (gate.passesStarted.load (), 2);
+
+    // one list came between the request and a later one's: the newer tree's
+    ASSERT_TRUE (validateAgainAndWait ());
+    EXPECT_EQ (statuses, (juce::StringArray { "scanning", "idle", "scanning", "idle" }));
+    ASSERT_EQ (publishedLists.size (), 2u);
+    EXPECT_EQ (fileNamesOf (publishedLists[0]), (juce::StringArray { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt" }));
+    EXPECT_EQ (gate.passesStarted.load (), 3);
     EXPECT_TRUE (onMessageThread);
 }
 
@@ -169,11 +182,16 @@ TEST_F (Assimil8orValidatorTest, RequestAtTheEndOfAPassIsNotLost)
     gate.released.signal ();
 
     ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! publishedLists.empty (); }, passTimeoutMs));
-    test::runMessageLoopFor (100);
     EXPECT_EQ (getScanStatus (), "idle");
-    ASSERT_EQ (publishedLists.size (), 1u);
     EXPECT_TRUE (fileNamesOf (publishedLists.back ()).contains ("f.txt"));
     EXPECT_EQ (gate.passesFinished.load (), 2);
+
+    // the served request's list was the only one before a later request's
+    ASSERT_TRUE (validateAgainAndWait ());
+    EXPECT_EQ (statuses, (juce::StringArray { "scanning", "idle", "scanning", "idle" }));
+    ASSERT_EQ (publishedLists.size (), 2u);
+    EXPECT_TRUE (fileNamesOf (publishedLists[0]).contains ("f.txt"));
+    EXPECT_EQ (gate.passesFinished.load (), 3);
 }
 
 // A scan that starts while a pass runs stops it; its finished scan starts the pass that counts.
@@ -187,22 +205,29 @@ TEST_F (Assimil8orValidatorTest, ScanStatusStopsAndStartsPasses)
     directoryData.setStatus (DirectoryDataProperties::scanning);
     gate.released.signal ();
     ASSERT_TRUE (test::runMessageLoopUntil ([this] { return gate.passesFinished.load () == 1; }, passTimeoutMs));
-    test::runMessageLoopFor (100);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_EQ (getScanStatus (), "scanning");
     EXPECT_TRUE (publishedLists.empty ());
     EXPECT_EQ (gate.passesStarted.load (), 1);
 
+    // the finished scan's pass is the next to start, and its list the first to come in
     addFileAndRescan ("f.txt");
     directoryData.setStatus (DirectoryDataProperties::done);
     ASSERT_TRUE (waitForIdle ());
+    EXPECT_EQ (statuses, (juce::StringArray { "scanning", "idle" }));
     ASSERT_EQ (publishedLists.size (), 1u);
     EXPECT_TRUE (fileNamesOf (publishedLists[0]).contains ("f.txt"));
+    EXPECT_EQ (gate.passesStarted.load (), 2);
 
     directoryData.setStatus (DirectoryDataProperties::notScanned);
     directoryData.setStatus (DirectoryDataProperties::scanning); // nothing runs: nothing to stop
-    test::runMessageLoopFor (100);
-    EXPECT_EQ (gate.passesStarted.load (), 2);
     EXPECT_EQ (getScanStatus (), "idle");
+
+    // they started no pass: the next scan's is the third, and nothing came before its list
+    directoryData.setStatus (DirectoryDataProperties::done);
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return publishedLists.size () == 2; }, passTimeoutMs));
+    EXPECT_EQ (gate.passesStarted.load (), 3);
+    EXPECT_EQ (statuses, (juce::StringArray { "scanning", "idle", "scanning", "idle" }));
 }
 
 // Many requests in a row: passes restart, and the last one's results are the ones published.
@@ -214,10 +239,11 @@ TEST_F (Assimil8orValidatorTest, BurstOfRequests)
         if (request % 10 == 0)
             addFileAndRescan ("burst" + juce::String (request) + ".txt");
         validator.validate ();
+        // requests land at varied points of the passes they interrupt: that is the test
         test::runMessageLoopFor (request % 3);
     }
     ASSERT_TRUE (waitForIdle ());
-    test::runMessageLoopFor (100);
+    ASSERT_TRUE (test::runPostedCalls ());
     ASSERT_FALSE (publishedLists.empty ());
     EXPECT_EQ (fileNamesOf (publishedLists.back ()).size (), 9);
     EXPECT_EQ (fileNamesOf (test::resultsOf (getResultList ())).size (), 9);
@@ -240,7 +266,7 @@ TEST_F (Assimil8orValidatorTest, ProgressIsThrottled)
     };
     validator.init (root);
     ASSERT_TRUE (waitForIdle ());
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ());
 
     EXPECT_EQ (progress, (juce::StringArray { "Validating: " + card.get ().getFileName (), "Validating: c.txt", "Validating: e.txt", "" }));
 }

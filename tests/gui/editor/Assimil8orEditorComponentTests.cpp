@@ -112,6 +112,61 @@ namespace
     }
 }
 
+// Only the shown channel's panel is built with the editor; another is built, and bound like the
+// first, when its tab is first shown or the panel is asked for.
+TEST (PresetEditorChannels, PanelsAreBuiltWhenFirstShown)
+{
+    PresetEditorRig rig;
+    EXPECT_TRUE (rig.editor.isChannelEditorBuilt (0));
+    for (auto channelIndex = 1; channelIndex < Assimil8orEditorComponent::numChannels; ++channelIndex)
+        EXPECT_FALSE (rig.editor.isChannelEditorBuilt (channelIndex)) << channelIndex;
+
+    rig.editor.getChannelTabs ().setCurrentTabIndex (3);
+    ASSERT_TRUE (rig.editor.isChannelEditorBuilt (3));
+    auto& shown = rig.editor.getChannelEditor (3);
+    EXPECT_EQ (shown.getChannelIndex (), 3);
+    EXPECT_TRUE (shown.isShowing () || ! rig.editor.isShowing ());
+    EXPECT_EQ (shown.getBounds (), rig.editor.getChannelTabs ().getTabContentComponent (3)->getLocalBounds ());
+    EXPECT_FALSE (rig.editor.isChannelEditorBuilt (5));
+
+    EXPECT_EQ (rig.editor.getChannelEditor (5).getChannelIndex (), 5);
+    EXPECT_TRUE (rig.editor.isChannelEditorBuilt (5));
+}
+
+// A zone panel stores the left side when the right one is asked of its loaded mono sample; the
+// zones of a channel whose panel is not built yet get the same, and so do they once it is.
+TEST (PresetEditorChannels, RightSideOfALoadedMonoSampleBecomesTheLeftInEveryChannel)
+{
+    PresetEditorRig rig;
+    const auto check = [&rig] (int channelIndex)
+    {
+        SCOPED_TRACE (channelIndex);
+        rig.publishSample (channelIndex, 2, "mono.wav", 1000);
+        SampleProperties sample (rig.trees.getSampleTree (channelIndex, 2), WrapMode::existingOnly, ChangeCallbacks::off);
+        sample.setNumChannels (1);
+        rig.zone (channelIndex, 2).setSide (1);
+        EXPECT_EQ (rig.zone (channelIndex, 2).getSide (), 0);
+
+        sample.setNumChannels (2);
+        rig.zone (channelIndex, 2).setSide (1);
+        EXPECT_EQ (rig.zone (channelIndex, 2).getSide (), 1) << "a stereo sample keeps its right side";
+        rig.zone (channelIndex, 2).setSide (0);
+
+        sample.setNumChannels (1);
+        sample.setStatus (SampleStatus::doesNotExist);
+        rig.zone (channelIndex, 2).setSide (1);
+        EXPECT_EQ (rig.zone (channelIndex, 2).getSide (), 1) << "nor is the side of a sample that is not loaded changed";
+        rig.zone (channelIndex, 2).setSide (0);
+        sample.setStatus (SampleStatus::loaded);
+    };
+
+    check (0);
+    check (4);
+    EXPECT_FALSE (rig.editor.isChannelEditorBuilt (4));
+    rig.editor.getChannelEditor (4);
+    check (4);
+}
+
 TEST (PresetEditorWidgets, CrossfadeWidthText)
 {
     const std::pair<double, const char*> cases[] = {
@@ -203,9 +258,9 @@ TEST (PresetEditorWidgets, MidiSetupStepsStopAtTheEndsAndAStoredSetupOutsideTheL
         EXPECT_EQ (outside.edit ().getMidiSetup (), stored);
         EXPECT_EQ (outside.editor.getMidiSetupComboBox ().getSelectedItemIndex (), -1) << stored;
         EXPECT_EQ (outside.editor.getMidiSetupComboBox ().getText (), "") << stored;
-        EXPECT_TRUE (outside.saveEnabledWithin (false, 300));
-        test::runMessageLoopFor (300);
-        EXPECT_FALSE (outside.editor.getSaveButton ().isEnabled ()) << stored;
+        // the save poll finds nothing to save: its next tick turns off a button turned on by hand
+        outside.editor.getSaveButton ().setEnabled (true);
+        EXPECT_TRUE (outside.saveEnabledWithin (false)) << stored;
         EXPECT_EQ (outside.edit ().getMidiSetup (), stored) << "nothing written back";
     }
 }
@@ -415,8 +470,9 @@ TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
     ASSERT_TRUE (rig.slotFile (1).createDirectory ());
     expectFailure ("a folder in the way");
     EXPECT_TRUE (rig.slotFile (1).isDirectory ());
-    test::runMessageLoopFor (300);
-    EXPECT_TRUE (rig.editor.getSaveButton ().isEnabled ()) << "the guard still protects the edits";
+    // the save poll still finds the edits: its next tick turns on a button turned off by hand
+    rig.editor.getSaveButton ().setEnabled (false);
+    EXPECT_TRUE (rig.saveEnabledWithin (true)) << "the guard still protects the edits";
     ASSERT_TRUE (rig.slotFile (1).deleteRecursively ());
 
     // the recent file is of another folder: nothing is written anywhere

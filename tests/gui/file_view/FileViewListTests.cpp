@@ -138,7 +138,7 @@ TEST (FileViewComponent, FolderClicksGoThroughTheUnsavedEditsGuard)
     const auto startFolder = rig.trees.app.getMostRecentFolder ();
     auto& listBox = rig.view->getListBox ();
     listBox.selectRow (2);
-    test::runMessageLoopFor (10);
+    ASSERT_TRUE (test::runPostedCalls ());   // the view takes a new selection in with a posted call
 
     // the click selects the folder's row first; cancelling goes back to the row selected before
     listBox.selectRow (1);
@@ -197,6 +197,36 @@ TEST (FileViewComponent, DoubleClickOnAWavFileLoadsItWithALoadingMark)
     EXPECT_EQ (loaded.size (), 1);
 }
 
+// A double click on a folder enters it with its first click; its second click lands on the
+// row of the folder entered, which may by then be a WAV file, and must not load that file.
+TEST (FileViewComponent, ADoubleClickThatEntersAFolderLoadsNothing)
+{
+    test::FileViewRig rig;
+    rig.addFolder ("Kicks");
+    rig.start ();
+
+    juce::Array<juce::File> loaded;
+    rig.view->loadSampleIntoCurrentZone = [&loaded] (juce::File file) { loaded.add (file); };
+
+    // the first click enters the folder, whose scan lists its first file in the folder's row
+    rig.leftClick (1);
+    EXPECT_EQ (rig.trees.app.getMostRecentFolder (), (rig / "Kicks").getFullPathName ());
+    rig.directoryData.getRootFolderVT ().removeAllChildren (nullptr);
+    rig.addWav ("Kicks/kick1.wav");
+    rig.trees.fireRootScanComplete ();
+    rig.waitForPasses (2);
+    ASSERT_EQ (rig.view->getRowText (1), " -  kick1.wav");
+
+    rig.secondClick (1);
+    EXPECT_TRUE (loaded.isEmpty ());
+    EXPECT_EQ (rig.view->getLoadingRow (), -1);
+
+    // a double click of its own on the file loads it
+    rig.doubleClick (1);
+    ASSERT_EQ (loaded.size (), 1);
+    EXPECT_EQ (loaded[0], rig / "Kicks/kick1.wav");
+}
+
 TEST (FileViewComponent, ARequestDuringAPassIsServedByAnotherPass)
 {
     test::FileViewRig rig;
@@ -221,7 +251,9 @@ TEST (FileViewComponent, ARequestDuringAPassIsServedByAnotherPass)
     rig.addWav ("b.wav");
     rig.trees.fireRootScanComplete ();
     rig.view->getShowAllButton ().triggerClick ();
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedCalls ());   // the click has been handled while the pass is held
+    EXPECT_TRUE (rig.view->getShowAllButton ().getToggleState ());
+    EXPECT_EQ (passes.load (), 1);
     releasePass.signal ();
 
     rig.waitForPasses (2);

@@ -4,6 +4,8 @@
 #include "assimil8or/preset/PresetFile.h"
 #include "support/CardGenerator.h"
 
+#include <optional>
+
 namespace
 {
     // The names of the dialog's buttons, in order.
@@ -326,6 +328,17 @@ TEST (FileViewOperations, OpenFolderShowsTheFrameworksFolderChooser)
     if (juce::FileChooser::isPlatformDialogAvailable ())
         GTEST_SKIP () << "a platform chooser would open a window of another program";
 
+    // the view's own chooser, told apart by when it answers
+    std::optional<juce::File> answered;
+    rig.view->chooseFolder = [&answered, choose = rig.view->chooseFolder] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
+    {
+        choose (start, [&answered, onChosen] (const juce::File& chosen)
+        {
+            answered = chosen;
+            onChosen (chosen);
+        });
+    };
+
     rig.view->openFolder ();
     juce::Component::SafePointer<juce::FileChooserDialogBox> chooser;
     ASSERT_TRUE (test::runMessageLoopUntil ([&chooser]
@@ -338,7 +351,7 @@ TEST (FileViewOperations, OpenFolderShowsTheFrameworksFolderChooser)
     EXPECT_EQ (chooser->getName (), "Please select the folder to scan as an Assimil8or SD Card...");
 
     chooser->exitModalState (0);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&chooser] { return chooser == nullptr || ! chooser->isShowing (); }, 3000));
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&answered] { return answered.has_value (); }, 3000));
+    EXPECT_EQ (*answered, juce::File ());
     EXPECT_EQ (rig.trees.app.getMostRecentFolder (), original);
 }

@@ -66,7 +66,8 @@ namespace test
         ~FileViewRig ()
         {
             view.reset ();
-            runMessageLoopFor (10);
+            // what the view had posted finds it gone
+            EXPECT_TRUE (runPostedCalls ());
         }
 
         const juce::File& getFolder () const { return trees.folder.get (); }
@@ -101,11 +102,12 @@ namespace test
             waitForPasses (1);
         }
 
-        // Waits until this many passes in all have run and their posted refresh has been handled.
+        // Waits until this many passes in all have run and their posted refresh has been handled
+        // (a pass posts it before it counts itself done).
         void waitForPasses (int count)
         {
             ASSERT_TRUE (runMessageLoopUntil ([this, count] { return view->getNumCompletedPasses () >= count; }));
-            runMessageLoopFor (20);
+            ASSERT_TRUE (runPostedCalls ());
         }
 
         // Clicks "Show All" and waits for the pass it starts.
@@ -141,12 +143,25 @@ namespace test
         }
 
         void leftClick (int row) { view->listBoxItemClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier)); }
-        void doubleClick (int row) { view->listBoxItemDoubleClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2)); }
+        // As the list box reports a double click: each click, then the double click.
+        void doubleClick (int row)
+        {
+            leftClick (row);
+            secondClick (row);
+        }
 
-        // Takes the oldest caught box, failing the test when there is none.
+        // The second click of a double click whose first click came before.
+        void secondClick (int row)
+        {
+            view->listBoxItemClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2));
+            view->listBoxItemDoubleClicked (row, makeClick (juce::ModifierKeys::leftButtonModifier, 2));
+        }
+
+        // Takes the oldest caught box, once what was posted before has run (a box may be shown
+        // from a posted call), failing the test when there is none.
         CaughtMessageBox takeBox ()
         {
-            runMessageLoopFor (5);
+            EXPECT_TRUE (runPostedCalls ());
             if (boxes.empty ())
             {
                 ADD_FAILURE () << "no message box was shown";
@@ -164,7 +179,7 @@ namespace test
             const auto buttons = box.getButtons ();
             ASSERT_TRUE (buttons.contains (buttonText)) << buttons.joinIntoString (", ").toStdString ();
             box.answer (buttons.size () == 2 && buttonText == buttons[1] ? 0 : 1);
-            runMessageLoopFor (5);
+            ASSERT_TRUE (runPostedCalls ());
         }
 
         // Types into the open text dialog and presses one of its buttons (1 confirms, 0 cancels).

@@ -50,7 +50,7 @@ TEST (FileViewScannedCard, ListsWhatTheScannerFindsAndFollowsTheFolderChange)
         rig.view->setSize (260, 360);
         rig.doubleClick (6);
         rig.view->getListBox ().selectRow (6);
-        test::runMessageLoopFor (50);
+        ASSERT_TRUE (test::runPostedCalls ());
         // on the window's background, as in the program
         juce::Image image (juce::Image::ARGB, rig.view->getWidth (), rig.view->getHeight (), true);
         juce::Graphics g (image);

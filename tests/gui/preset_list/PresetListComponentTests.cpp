@@ -225,7 +225,9 @@ TEST (PresetListComponent, ShowAllDuringAPassIsNotDropped)
     release.signal ();
 
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return fixture.list->getNumInstalledLists () >= 1; }, presetListTimeoutMs));
-    test::runMessageLoopFor (100);
+    // passes run one after the other: a list of the held pass would have been posted before
+    // this one, so with the posted calls run it would be in
+    ASSERT_TRUE (test::runPostedCalls ());
     // the pass that was running gave up; only the list of the new mode came in
     EXPECT_EQ (fixture.list->getNumInstalledLists (), 1);
     EXPECT_FALSE (fixture.list->getSlotList ().showsAllSlots ());
@@ -237,7 +239,21 @@ TEST (PresetListComponent, PaintsRowsAndLeavesThePassOnDestruction)
 {
     PresetListFixture fixture;
     writeMixedCard (fixture);
-    fixture.start ();
+    // once armed, a pass is held at its first name until its thread is told to stop
+    std::atomic<bool> holdNextPass { false }, held { false };
+    fixture.start ([&] (PresetListComponent& list)
+    {
+        list.readPresetName = [&] (const juce::File& file)
+        {
+            if (holdNextPass.exchange (false))
+            {
+                held = true;
+                while (! juce::Thread::currentThreadShouldExit ())
+                    juce::Thread::getCurrentThread ()->wait (10);
+            }
+            return PresetListFixture::readName (file);
+        };
+    });
 
     juce::Image image (juce::Image::ARGB, 120, 20, true);
     {
@@ -254,10 +270,13 @@ TEST (PresetListComponent, PaintsRowsAndLeavesThePassOnDestruction)
     EXPECT_EQ (image.getPixelAt (60, 10).getAlpha (), 0);   // the background stays the list box's
 
     // a pass still running when the list goes is stopped and its result never arrives
+    holdNextPass = true;
     fixture.list->getShowAllButton ().triggerClick ();
-    test::runMessageLoopFor (2);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return held.load (); }, presetListTimeoutMs));
     fixture.list.reset ();
-    test::runMessageLoopFor (50);
+    const auto before = fixture.root.getValueTree ().createCopy ();
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_TRUE (fixture.root.getValueTree ().isEquivalentTo (before));
 }
 
 TEST (PresetListComponent, OnAGeneratedCard)

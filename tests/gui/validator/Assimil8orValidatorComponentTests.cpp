@@ -252,12 +252,15 @@ TEST (Assimil8orValidatorComponent, ToolBarTogglesFilterTheView)
     rig.init ();
     publishMixedResults (rig);
 
+    // a click reaches the button as a posted message
     auto& errorToggle = rig.view->getToolWindow ().getViewErrorButton ();
     errorToggle.triggerClick ();
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_FALSE (rig.getSettings ().getViewError ());
     EXPECT_EQ (rig.getColumn (View::statusColumn), juce::StringArray ({ "info", "warning", "warning" }));
     errorToggle.triggerClick ();
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_TRUE (rig.getSettings ().getViewError ());
     EXPECT_EQ (rig.view->getNumRows (), 7);
 }
 
@@ -265,10 +268,16 @@ TEST (Assimil8orValidatorComponent, ARefreshPostedBeforeTheViewGoesIsDropped)
 {
     test::ValidatorViewRig rig;
     rig.init ();
+    publishMixedResults (rig);
     rig.validator.setScanStatus (ValidatorProperties::scanningStatus);   // posts a refresh
     rig.view.reset ();
-    test::runMessageLoopFor (20);
-    SUCCEED ();
+
+    // the refresh runs (the call posted after it has), finds no view and changes nothing
+    const auto before = rig.root.createCopy ();
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_TRUE (rig.root.isEquivalentTo (before));
+    EXPECT_EQ (rig.validator.getScanStatus (), ValidatorProperties::scanningStatus);
+    EXPECT_EQ (rig.validator.getValidatorResultListVT ().getNumChildren (), 8);
 }
 
 TEST (Assimil8orValidatorComponent, RenameDialogRenamesRequestsAScanAndGoesWithTheView)

@@ -100,9 +100,9 @@ TEST (LocateFileComponent, LookHerePairsTheMissingFilesWithTheFolderFiles)
     EXPECT_EQ (content.getCancelButton ().getBounds (), juce::Rectangle<int> (73, 377, 60, 20));
     EXPECT_EQ (content.getOpenButton ().getBounds (), juce::Rectangle<int> (3, 8, 40, 20));
 
-    // the start folder holds none of them
+    // the start folder holds none of them (a click reaches a button as a posted message)
     content.getLookHereButton ().triggerClick ();
-    test::runMessageLoopFor (10);
+    ASSERT_TRUE (test::runPostedCalls ());
     ASSERT_TRUE (located.has_value ());
     EXPECT_TRUE (located->empty ());
 
@@ -110,14 +110,16 @@ TEST (LocateFileComponent, LookHerePairsTheMissingFilesWithTheFolderFiles)
     content.getBrowser ().setRootFolder (samples.getFullPathName ());
     content.getBrowser ().startScan ();
     ASSERT_TRUE (waitForListing (content.getBrowser (), samples, rebuilds));
+    located.reset ();
     content.getLookHereButton ().triggerClick ();
-    test::runMessageLoopFor (10);
+    ASSERT_TRUE (test::runPostedCalls ());
+    ASSERT_TRUE (located.has_value ());
     const Located expected { { samples.getChildFile ("kick.wav"), missing[0] }, { samples.getChildFile ("kick.wav"), missing[1] },
                              { samples.getChildFile ("SNARE.wav"), missing[2] }, { samples.getChildFile ("pads.wav"), missing[3] } };
     EXPECT_EQ (*located, expected);
 
     content.getCancelButton ().triggerClick ();
-    test::runMessageLoopFor (10);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_EQ (cancelled, 1);
     // the dialog changes no file
     EXPECT_EQ (test::listFolder (samples), "kick.wav,pads.wav,SNARE.wav");
@@ -182,7 +184,10 @@ TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForT
 
     content->getCancelButton ().triggerClick ();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getLocateDialog () == nullptr; }));
-    test::runMessageLoopFor (20);
+    // the dialog's end and what it posted have run: no copy and no new dialog
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_EQ (rig.view->getLocateDialog (), nullptr);
+    EXPECT_EQ (rig.view->getMissingFiles (), std::vector<juce::File> { card.getChildFile ("kits/b.wav") });
     EXPECT_EQ (test::listFolder (card.getChildFile ("kits")), "a.wav");
 }
 

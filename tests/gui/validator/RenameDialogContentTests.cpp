@@ -24,19 +24,20 @@ namespace
             content->setSize (380, 110);
         }
 
-        // Types the text as the user does: the field's change message is handled.
+        // Types the text as the user does: the field's posted change message is handled.
         void type (const juce::String& text)
         {
             content->getNameField ().setText (text, true);
-            test::runMessageLoopFor (10);
+            ASSERT_TRUE (test::runPostedCalls ());
         }
 
         bool okEnabled () const { return content->getOkButton ().isEnabled (); }
 
+        // The click reaches the button as a posted message.
         void clickOk ()
         {
             content->getOkButton ().triggerClick ();
-            test::runMessageLoopFor (20);
+            ASSERT_TRUE (test::runPostedCalls ());
         }
 
         test::TempFolder folder;
@@ -141,8 +142,8 @@ TEST (RenameDialogContent, ReturnWithATakenNameDoesNothing)
 {
     RenameRig rig ("what?.wav");
     rig.type ("other");
-    rig.content->getNameField ().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    test::runMessageLoopFor (20);
+    rig.content->getNameField ().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));   // posts the Return
+    ASSERT_TRUE (test::runPostedCalls ());
     rig.content->doRename ();
     EXPECT_EQ (test::listFolder (rig.folder.get ()), "other.wav,sub,what?.wav");
     EXPECT_EQ ((rig.folder / "other.wav").loadFileAsString (), "other");
@@ -150,8 +151,9 @@ TEST (RenameDialogContent, ReturnWithATakenNameDoesNothing)
 
     rig.type ("what");
     rig.content->getNameField ().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_EQ (test::listFolder (rig.folder.get ()), "other.wav,sub,what.wav");
+    EXPECT_EQ (rig.done, std::optional<bool> (true));
 }
 
 TEST (RenameDialogContent, ACaseOnlyRenameGoesThroughATemporaryName)
@@ -176,7 +178,7 @@ TEST (RenameDialogContent, CancelReportsFalseAndRenamesNothing)
     RenameRig rig ("what?.wav");
     rig.type ("what");
     rig.content->getCancelButton ().triggerClick ();
-    test::runMessageLoopFor (20);
+    ASSERT_TRUE (test::runPostedCalls ());
     EXPECT_EQ (rig.done, std::optional<bool> (false));
     EXPECT_EQ (test::listFolder (rig.folder.get ()), "other.wav,sub,what?.wav");
 }
@@ -231,7 +233,7 @@ TEST (RenameDialogContentDesktop, InADialogWindowOkAndCancelCloseIt)
         if (const auto pictures = juce::SystemStats::getEnvironmentVariable ("VELTRANE_SCREENSHOT_DIR", {}); pictures.isNotEmpty () && rename)
         {
             contentPointer->getNameField ().setText ("Kick?", true);
-            test::runMessageLoopFor (20);
+            ASSERT_TRUE (test::runPostedCalls ());
             const auto image = window->createComponentSnapshot (window->getLocalBounds ());
             juce::File file (juce::File (pictures).getChildFile ("rename-dialog.png"));
             file.deleteFile ();

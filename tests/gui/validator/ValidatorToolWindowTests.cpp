@@ -39,10 +39,11 @@ namespace
             toolBar.init (root);
         }
 
+        // A click reaches the button as a posted message.
         void click (juce::Button& button)
         {
             button.triggerClick ();
-            test::runMessageLoopFor (20);
+            ASSERT_TRUE (test::runPostedCalls ());
         }
 
         juce::ValueTree root { "Root" };

@@ -49,7 +49,8 @@ namespace test
         ~ValidatorViewRig ()
         {
             view.reset ();
-            runMessageLoopFor (10);
+            // what the view had posted finds it gone
+            EXPECT_TRUE (runPostedCalls ());
         }
 
         void init () { view->init (root); }
@@ -69,7 +70,7 @@ namespace test
         void setStatus (const juce::String& status)
         {
             validator.setScanStatus (status);
-            runMessageLoopFor (20);
+            EXPECT_TRUE (runPostedCalls ());
         }
 
         // The view's settings tree, as the tool bar sees it.

@@ -19,6 +19,58 @@ namespace
     }
 }
 
+namespace
+{
+    // A look whose boxes show their text in a label of its own kind.
+    struct MarkedLabel : juce::Label {};
+    struct MarkingLookAndFeel : juce::LookAndFeel_V4
+    {
+        juce::Label* createComboBoxTextBox (juce::ComboBox&) override { return new MarkedLabel (); }
+    };
+
+    juce::Label* textBoxOf (juce::ComboBox& box)
+    {
+        for (auto* child : box.getChildren ())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    }
+}
+
+// Put into other parents under the same look, a box keeps its text box; under a parent of another
+// look it gets one of that look, with its text, and back again.
+TEST (CustomComboBox, TextBoxFollowsTheLookNotEachNewParent)
+{
+    CustomComboBox box;
+    box.addItemList ({ "Off", "0A" }, 1);
+    box.setSelectedId (2, juce::dontSendNotification);
+    box.setJustificationType (juce::Justification::centred);
+    auto* first = textBoxOf (box);
+    ASSERT_NE (first, nullptr);
+
+    juce::Component inner, outer, other;
+    inner.addAndMakeVisible (box);
+    outer.addAndMakeVisible (inner);
+    outer.removeChildComponent (&inner);
+    other.addAndMakeVisible (inner);
+    EXPECT_EQ (textBoxOf (box), first) << "same look: the text box stays";
+
+    MarkingLookAndFeel marking;
+    juce::Component marked;
+    marked.setLookAndFeel (&marking);
+    marked.addAndMakeVisible (inner);
+    auto* markedBox = dynamic_cast<MarkedLabel*> (textBoxOf (box));
+    ASSERT_NE (markedBox, nullptr) << "another look: a text box of that look";
+    EXPECT_EQ (markedBox->getText (), "0A");
+    EXPECT_EQ (markedBox->getJustificationType (), juce::Justification::centred);
+
+    other.addAndMakeVisible (inner);
+    EXPECT_EQ (dynamic_cast<MarkedLabel*> (textBoxOf (box)), nullptr) << "back under the default look";
+    EXPECT_EQ (box.getText (), "0A");
+    other.removeChildComponent (&inner);
+    marked.setLookAndFeel (nullptr);
+}
+
 TEST (CustomComboBox, EverySecondWheelEventSteps)
 {
     CustomComboBox box;

@@ -342,7 +342,7 @@ void ChannelEditor::setupLabels ()
 
 void ChannelEditor::setupParameterWidgets ()
 {
-    ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
+    const auto& toolTips = ParameterToolTipData::getEmbeddedToolTips ();
 
     for (const auto& row : ChannelParameterTable::getRows ())
     {

@@ -97,6 +97,11 @@ void ZoneEditor::ClickListener::mouseDown (const juce::MouseEvent&)
 
 ZoneEditor::ZoneEditor ()
 {
+    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
+    {
+        juce::AlertWindow::showAsync (options, std::move (onAnswer));
+    };
+
     const auto& parameterPresets = ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ();
     const auto bindFirstZone = [&parameterPresets] (const juce::String& name, ZoneProperties& zone)
     {
@@ -127,7 +132,7 @@ ZoneEditor::ZoneEditor ()
     oneShotPlayButton.setTooltip ("Plays the currently selected SOURCE in one shot mode");
     setupPlayButton (oneShotPlayButton, oneShotText, loopText, static_cast<int> (AudioPlayerProperties::PlayState::play));
 
-    const ParameterToolTipData toolTips (ParameterToolTipData::parseEmbeddedToolTips ());
+    const auto& toolTips = ParameterToolTipData::getEmbeddedToolTips ();
 
     setUpLabel (sampleFileNameLabel, "FILE", labelFontSize, juce::Justification::centredLeft);
     addAndMakeVisible (sampleFileNameLabel);
@@ -522,7 +527,20 @@ bool ZoneEditor::loadSamples (int startZone, const juce::StringArray& files)
 
     auto sortedFiles = files;
     sortedFiles.sort (false);
-    return editManager != nullptr && editManager->assignSamples (channelIndex, startZone, sortedFiles);
+    if (editManager == nullptr)
+        return false;
+
+    juce::StringArray unusableFiles;
+    const auto accepted = editManager->assignSamples (channelIndex, startZone, sortedFiles, &unusableFiles);
+    if (! unusableFiles.isEmpty ())
+        showMessageBox (juce::MessageBoxOptions ()
+                            .withIconType (juce::MessageBoxIconType::WarningIcon)
+                            .withTitle ("Conversion Failed")
+                            .withMessage ("These files could not be read or converted, and were not loaded:\r\n\r\n"
+                                          + unusableFiles.joinIntoString ("\r\n"))
+                            .withButton (TRANS ("OK")),
+                        [] (int) {});
+    return accepted && unusableFiles.size () < sortedFiles.size ();
 }
 
 //==============================================================================
@@ -533,10 +551,15 @@ void ZoneEditor::sampleDataChanged (const juce::String& sample)
     sampleFileNameSelectLabel.setText (sample, juce::dontSendNotification);
 }
 
+bool ZoneEditor::isRightSideOfMonoSample (const SampleProperties& sample, int side)
+{
+    return side == 1 && sample.getStatus () == SampleStatus::loaded && sample.getNumChannels () == 1;
+}
+
 void ZoneEditor::sideDataChanged (int side)
 {
     // a mono sample has no right side
-    if (isSampleLoaded () && sampleProperties.getNumChannels () == 1 && side == 1)
+    if (isRightSideOfMonoSample (sampleProperties, side))
     {
         zoneProperties.setSide (0);
         side = 0;

@@ -79,8 +79,14 @@ public:
     void setLoopLengthIsEnd (bool loopLengthIsEnd);
 
     // Assigns the files (full path names) to this channel's zones from startZone (0 to 7) on, in
-    // ascending order of their paths; stops any audition first. False when nothing was assigned.
+    // ascending order of their paths; stops any audition first. Files that cannot be read or
+    // converted are passed over and named in a "Conversion Failed" alert. False when nothing
+    // was assigned.
     bool loadSamples (int startZone, const juce::StringArray& files);
+
+    // Shows an alert and calls back with the button chosen; the framework's asynchronous alert
+    // window unless replaced.
+    std::function<void (const juce::MessageBoxOptions& options, std::function<void (int result)> onAnswer)> showMessageBox;
 
     // The reaction to the sample cache's status of this zone.
     void sampleStatusChanged (SampleStatus status);
@@ -111,6 +117,9 @@ public:
     juce::String formatLoopLength (double loopLength) const;
     // The resolution a loop length is stored with: at least 4, finer for shorter loops.
     static double snapLoopLength (double loopLength);
+    // Whether a side asked of a zone is the right side of its loaded one-channel sample, which
+    // the panel stores as the left side (0) at once.
+    static bool isRightSideOfMonoSample (const SampleProperties& sample, int side);
 
     bool isLoopLengthIsEnd () const noexcept { return loopLengthIsEnd; }
     int getSamplePointsSelector () const noexcept { return samplePointsSelector; }

@@ -461,8 +461,8 @@ TEST (ChannelEditorParameters, ShowingALoadedPresetWritesNothingBack)
     test::PropertyChangeRecorder recorder (rig.trees.getEditPresetTree ());
     ChannelEditor second;
     rig.bind (second, 1);
-    test::deliverPostedMessages ();
-    test::runMessageLoopFor (50);
+    // what the widgets posted, and anything those messages post in turn
+    ASSERT_TRUE (test::runNestedPostedCalls (2));
 
     EXPECT_TRUE (recorder.changes.empty ()) << recorder.changes.front ();
     EXPECT_TRUE (arePresetsEqual (rig.trees.getEditPresetTree (), rig.unedited.getValueTree ()));

@@ -317,3 +317,39 @@ TEST (ZoneSampleDrop, UnsupportedFilesChangeNothingAndLeavingEndsTheOverlay)
     EXPECT_EQ (test::listFileNames (rig.trees.folder.get ()), juce::StringArray ({ "keep.wav" }));
     EXPECT_FALSE (panel.getSampleDrop ().isDragging ());
 }
+
+// A file that cannot be read or converted leaves the zone as it was and is named in an alert;
+// the files that do convert are loaded.
+TEST (ZoneSampleDrop, UnreadableFilesKeepTheZoneAndAreNamedInAnAlert)
+{
+    ZonePanelRig rig;
+    rig.setSample (0, 0, "kick.wav");
+    rig.zone (0, 0).setMinVoltage (-5.0, false);
+    const auto unreadable = rig.trees.folder.get ().getChildFile ("short.wav");
+    ASSERT_TRUE (unreadable.replaceWithData (juce::MemoryBlock (300, true).getData (), 300));
+    const test::TempFolder desktop;
+    const auto next = juce::File (writeWavFiles (desktop.get (), { "next.wav" })[0]);
+
+    auto& panel = rig.bind (0, 0);
+    std::vector<juce::MessageBoxOptions> boxes;
+    panel.showMessageBox = [&boxes] (const juce::MessageBoxOptions& options, std::function<void (int)>) { boxes.push_back (options); };
+
+    // as a double click in the file view loads it
+    EXPECT_FALSE (panel.loadSamples (0, { unreadable.getFullPathName () }));
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "kick.wav");
+    EXPECT_DOUBLE_EQ (rig.zone (0, 0).getMinVoltage (), -5.0);
+    EXPECT_EQ (rig.sample (0, 0).getStatus (), SampleStatus::loaded);
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].getTitle (), "Conversion Failed");
+    EXPECT_TRUE (boxes[0].getMessage ().contains (unreadable.getFullPathName ())) << boxes[0].getMessage ();
+    EXPECT_EQ (boxes[0].getNumButtons (), 1);
+
+    // dropped with a file that converts: that one is loaded, only the other is named
+    FileDragHost host (panel);
+    host.drop ({ unreadable.getFullPathName (), next.getFullPathName () }, lowerPoint);
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "next.wav");
+    EXPECT_EQ (rig.zone (0, 1).getSample (), "");
+    ASSERT_EQ (boxes.size (), 2u);
+    EXPECT_TRUE (boxes[1].getMessage ().contains (unreadable.getFullPathName ())) << boxes[1].getMessage ();
+    EXPECT_FALSE (boxes[1].getMessage ().contains ("next.wav")) << boxes[1].getMessage ();
+}

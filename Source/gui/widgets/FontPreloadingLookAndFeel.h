@@ -1,0 +1,53 @@
+#pragma once
+
+#include "utility/LambdaThread.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+// The program's default look: the framework's LookAndFeel_V4, whose plain and bold default
+// sans-serif typefaces can be loaded ahead, with the glyphs of the letters, digits and common
+// signs, on threads of their own while the program starts. On Linux the framework loads a glyph
+// on its first use and then walks every character of the font for its kerning, about a quarter
+// of a millisecond per glyph; loaded ahead, little of that falls on the first paint. The
+// typefaces are the framework's own, made and loaded the way it makes and loads them, so text
+// looks and measures the same.
+//
+// Each typeface is loaded by one thread, and no other thread sees it before the loading has
+// ended: every typeface asked for elsewhere in the meantime waits for it.
+class FontPreloadingLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    FontPreloadingLookAndFeel ();
+    // Waits for a loading that is still running.
+    ~FontPreloadingLookAndFeel () override;
+
+    // Starts loading where the framework's own loading is slow (Linux); elsewhere there is
+    // nothing to wait for. Once.
+    void startLoading ();
+    // Waits until the loading has ended. Called on the message thread before the first text is
+    // measured or drawn, it keeps the wait out of the framework's typeface cache.
+    void waitUntilLoaded ();
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    // The characters whose glyphs are loaded ahead: the letters, the digits and the signs the
+    // program's own texts use. A glyph of any other character loads when it is first drawn.
+    static juce::String getPreloadedCharacters ();
+
+private:
+    void loadPlain ();
+    bool isLoaderThread () const;
+
+    // the plain loader makes both typefaces (the framework's font list is not to be built by two
+    // threads at once), then each loader fills one
+    LambdaThread plainLoader { "FontPreloader", 5000 };
+    LambdaThread boldLoader { "FontPreloader", 5000 };
+    juce::WaitableEvent loaded { true };
+    std::atomic<bool> started { false };
+    juce::Typeface::Ptr plainTypeface;
+    juce::Typeface::Ptr boldTypeface;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FontPreloadingLookAndFeel)
+};
