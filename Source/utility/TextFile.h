@@ -12,6 +12,9 @@ namespace TextFile
     // empty line.
     juce::StringArray splitLines (const juce::String& text);
 
+    // Reads the file's bytes, by the rules of readLines (without decoding them).
+    [[nodiscard]] juce::Result readData (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::MemoryBlock& bytes);
+
     // Reads the whole file as one text, by the rules of readLines (without splitting it).
     [[nodiscard]] juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text);
 
@@ -32,4 +35,6 @@ namespace TextFile
     // empty path or a folder of that name counts as a failure); the old file is then left as
     // it was.
     [[nodiscard]] bool replaceWithText (const juce::File& target, const juce::String& text);
+    // The same for bytes.
+    [[nodiscard]] bool replaceWithData (const juce::File& target, const void* data, size_t size);
 }
