@@ -3,6 +3,19 @@
 #include "file_system/FileStat.h"
 
 #include <cstring>
+#include <filesystem>
+
+namespace
+{
+    std::filesystem::path toPath (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return std::filesystem::path (file.getFullPathName ().toWideCharPointer ());
+       #else
+        return std::filesystem::path (file.getFullPathName ().toStdString ());
+       #endif
+    }
+}
 
 namespace TextFile
 {
@@ -99,21 +112,34 @@ namespace TextFile
 
     bool replaceWithData (const juce::File& target, const void* data, size_t size)
     {
-        // a folder of that name is never replaced (an empty one would be)
-        if (target == juce::File () || target.isDirectory ())
+        if (target == juce::File ())
             return false;
 
-        juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        // a hidden file of a random name beside the target, as juce::TemporaryFile names it
+        juce::Random random;
+        const auto temporary = target.getSiblingFile ("." + target.getFileNameWithoutExtension () + "_temp"
+                                                      + juce::String::toHexString (random.nextInt ()) + target.getFileExtension ());
+        auto written = false;
         {
-            juce::FileOutputStream out (temporary.getFile ());
-            if (! out.openedOk () || ! out.write (data, size))
-                return false;
-
-            out.flush ();
-            if (out.getStatus ().failed ())
-                return false;
+            juce::FileOutputStream out (temporary);
+            // (a file of that name left behind would be appended to: it is emptied first)
+            written = out.openedOk () && (out.getPosition () == 0 || (out.setPosition (0) && out.truncate ().wasOk ()))
+                   && out.write (data, size);
+            if (written)
+            {
+                out.flush ();
+                written = out.getStatus ().wasOk ();
+            }
         }
 
-        return temporary.overwriteTargetFileWithTemporary ();
+        // The rename replaces the target in one step, and never a folder (which refuses it, empty
+        // or not); the old file stays as it was when anything fails.
+        std::error_code error;
+        if (written)
+            std::filesystem::rename (toPath (temporary), toPath (target), error);
+        if (written && ! error)
+            return true;
+        temporary.deleteFile ();
+        return false;
     }
 }

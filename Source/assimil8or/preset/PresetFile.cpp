@@ -684,14 +684,18 @@ namespace
     }
    #endif
 
-    const char* skipToLineEnd (const char* p, const char* textEnd, const unsigned char* classes) noexcept
+    forcedinline const char* skipToLineEnd (const char* p, const char* textEnd, const unsigned char* classes) noexcept
     {
        #if VELTRANE_PRESET_FILE_SSE2
-        while (textEnd - p >= blockSize - 1)
+        // sixteen bytes at a time: the first below 0x20 or from 0x7f on is a line end or a byte
+        // that is passed over
+        while (textEnd - p >= 15)
         {
-            if (const auto ends = getBlockBits (p).ends; ends == 0)
-                p += blockSize;
-            else if (p += std::countr_zero (ends); classOf (classes, *p) == lineEnd)
+            const auto bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+            const auto ends = _mm_movemask_epi8 (_mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f))));
+            if (ends == 0)
+                p += 16;
+            else if (p += std::countr_zero ((juce::uint32) ends); classOf (classes, *p) == lineEnd)
                 return p;
             else
                 ++p;
@@ -715,17 +719,28 @@ namespace
     // Whether the bytes are ASCII without a null: text that needs no decoding.
     bool isPlainAscii (const char* bytes, size_t size) noexcept
     {
+        size_t index = 0;
+       #if VELTRANE_PRESET_FILE_SSE2
+        // a byte with its high bit set, or a zero byte, in sixteen at a time
+        auto found = _mm_setzero_si128 ();
+        for (; index + 16 <= size; index += 16)
+        {
+            const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + index));
+            found = _mm_or_si128 (found, _mm_or_si128 (block, _mm_cmpeq_epi8 (block, _mm_setzero_si128 ())));
+        }
+        if (_mm_movemask_epi8 (found) != 0)
+            return false;
+       #else
         constexpr juce::uint64 highBits = 0x8080808080808080ull;
         constexpr juce::uint64 lowBits = 0x0101010101010101ull;
-        size_t index = 0;
         for (; index + 8 <= size; index += 8)
         {
             juce::uint64 word;
             std::memcpy (&word, bytes + index, sizeof (word));
-            // a byte with its high bit set, or a zero byte
             if (((word | ((word - lowBits) & ~word)) & highBits) != 0)
                 return false;
         }
+       #endif
         for (; index < size; ++index)
             if (bytes[index] == 0 || (unsigned char) bytes[index] >= 0x80)
                 return false;
@@ -822,7 +837,9 @@ void PresetFile::parse (juce::StringArray lines)
     for (const auto& line : lines)
     {
         const auto* bytes = line.toRawUTF8 ();
-        parseLine (bytes, bytes + std::strlen (bytes), lineClasses.classes);
+        const auto* const first = enterLine (bytes);
+        if (! (namesOnly && isPassedOverForTheName (first, lineClasses.classes)))
+            parseLine (bytes, first, bytes + std::strlen (bytes), lineClasses.classes);
     }
     finishParse ();
 }
@@ -839,9 +856,12 @@ void PresetFile::parseLines (const char* text)
     // as juce::StringArray::addLines splits: at CR LF, CR or LF; a text ending in a line break
     // has a final empty line (which changes nothing)
     const auto* const textEnd = text + std::strlen (text);
+    const auto* const classes = textClasses.classes;
     for (auto* p = text;;)
     {
-        const auto* const end = parseLine (p, textEnd, textClasses.classes);
+        const auto* const first = enterLine (p);
+        const auto* const end = namesOnly && isPassedOverForTheName (first, classes) ? skipToLineEnd (first, textEnd, classes)
+                                                                                    : parseLine (p, first, textEnd, classes);
         if (*end == 0)
             break;
         p = end + 1;
@@ -850,7 +870,7 @@ void PresetFile::parseLines (const char* text)
     }
 }
 
-const char* PresetFile::parseLine (const char* const begin, const char* const textEnd, const unsigned char* classes)
+forcedinline const char* PresetFile::enterLine (const char* const begin)
 {
     // Only a drop in indentation against the previous line leaves sections, one per level.
     // Levels beyond the open sections (a file that starts indented, lines under an unknown
@@ -860,24 +880,27 @@ const char* PresetFile::parseLine (const char* const begin, const char* const te
         p += 2;
     if (*p == ' ')
         ++p;
-    const auto* const first = p;
-    const auto level = (int) (first - begin) / 2;
+    const auto level = (int) (p - begin) / 2;
     for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && numberOfOpenSections > 0; --levelsDropped)
         leaveSection ();
     previousLevel = level;
+    return p;
+}
 
+forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept
+{
     // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
     // line that starts with a printable character is passed over unless its first word is "Zone"
-    if (namesOnly && currentSection == SectionKind::zone)
-        return skipToLineEnd (first, textEnd, classes);
-    if (namesOnly && currentSection == SectionKind::channel && *first > ' ' && *first < 0x7f)
-    {
-        const auto startsWithZone = first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
-                                    && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd);
-        if (! startsWithZone)
-            return skipToLineEnd (first, textEnd, classes);
-    }
+    if (currentSection == SectionKind::zone)
+        return true;
+    if (currentSection != SectionKind::channel || ! (*first > ' ' && *first < 0x7f))
+        return false;
+    return ! (first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
+              && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd));
+}
 
+const char* PresetFile::parseLine (const char* const begin, const char* const first, const char* const textEnd, const unsigned char* classes)
+{
     LineParts parts;
     auto plain = false, split = false;
    #if VELTRANE_PRESET_FILE_SSE2

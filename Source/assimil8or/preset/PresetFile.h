@@ -126,9 +126,15 @@ private:
 
     // Reads the lines of a text that a null ends.
     void parseLines (const char* text);
-    // Reads the line at 'begin' of a text that ends at the null at 'textEnd' and returns the
-    // line's end, the first byte that 'classes' (a table of 256 byte classes) takes for one.
-    const char* parseLine (const char* begin, const char* textEnd, const unsigned char* classes);
+    // Takes the indentation of the line at 'begin' (leaving the sections it closes) and returns
+    // where its text starts.
+    const char* enterLine (const char* begin);
+    // Whether reading only the name passes over the line whose text starts at 'first'.
+    bool isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept;
+    // Reads the line at 'begin', whose text starts at 'first', of a text that ends at the null at
+    // 'textEnd', and returns the line's end: the first byte that 'classes' (a table of 256 byte
+    // classes) takes for one.
+    const char* parseLine (const char* begin, const char* first, const char* textEnd, const unsigned char* classes);
     void parseUnusualLine (const char* begin, const char* end);
     bool isReadForTheName (std::string_view word) const noexcept;
     PresetData::Value& getTarget (int keyIndex);
