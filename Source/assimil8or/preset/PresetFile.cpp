@@ -113,7 +113,7 @@ namespace
     public:
         TextOut () { bytes.resize (32768); }
 
-        char* room (size_t count)
+        forcedinline char* room (size_t count)
         {
             if (length + count > bytes.size ())
                 bytes.resize (std::max (bytes.size () * 2, length + count));
@@ -178,8 +178,8 @@ namespace
     }
 
     // The general form when it reads back as the same value, else the shortest text that does;
-    // read back as the reader reads it (juce::String::getDoubleValue).
-    void appendExact (TextOut& text, double value)
+    // read back as the reader reads it (juce::String::getDoubleValue). At most 24 characters.
+    char* writeExact (char* out, double value)
     {
         char buffer[numberRoom + 1];
         auto* end = writeGeneral (buffer, value);
@@ -196,30 +196,36 @@ namespace
             if (! found)
                 end = writeGeneral (buffer, value);
         }
-        text.append (buffer, (size_t) (end - buffer));
+        std::memcpy (out, buffer, (size_t) (end - buffer));
+        return out + (end - buffer);
     }
 
-    // Fixed point with 'decimals' digits after the point. juce::String cuts such a text at 48
-    // characters, which would write a huge value as a much smaller one: such a value is written
-    // in its exact general form instead.
-    void appendFixed (TextOut& text, double value, int decimals)
+    // Fixed point with 'decimals' digits after the point, at 'out' (with numberRoom bytes of room)
+    // or, for a huge value, at the end of 'text'; returns the end. juce::String cuts such a text
+    // at 48 characters, which would write a huge value as a much smaller one: such a value is
+    // written in its exact general form instead.
+    char* writeFixed (TextOut& text, char* out, double value, int decimals)
     {
         if (std::abs (value) < largestFastFixedValue)
-        {
-            auto* out = text.room (numberRoom);
-            text.advanceTo (DecimalText::toFixedChars (out, out + numberRoom, value, decimals).ptr);
-            return;
-        }
+            return DecimalText::toFixedChars (out, out + numberRoom, value, decimals).ptr;
 
         const auto framework = juce::String (value, decimals);
         const auto point = framework.lastIndexOfChar ('.');
         if (point >= 0 && framework.length () - point - 1 == decimals)
         {
             const auto bytes = viewOf (framework);
-            text.append (bytes.data (), bytes.size ());
+            text.advanceTo (out);
+            out = text.room (bytes.size ());
+            std::memcpy (out, bytes.data (), bytes.size ());
+            return out + bytes.size ();
         }
-        else
-            appendExact (text, value);
+        return writeExact (out, value);
+    }
+
+    // Whether two texts differ, by their UTF-8 bytes.
+    bool differ (const juce::String& a, const juce::String& b) noexcept
+    {
+        return a.getCharPointer () != b.getCharPointer () && std::strcmp (a.toRawUTF8 (), b.toRawUTF8 ()) != 0;
     }
 
     // The text of a file: lines indented by their level, joined by CR LF.
@@ -248,8 +254,9 @@ namespace
             out.advanceTo (line);
         }
 
-        // Room for the line with a value of 'valueSize' bytes, its prefix written.
-        char* startLine (const LinePrefix& prefix, size_t valueSize)
+        // Room for the line with a value of 'valueSize' bytes (and numberRoom more), its prefix
+        // written.
+        forcedinline char* startLine (const LinePrefix& prefix, size_t valueSize)
         {
             auto* line = out.room (LinePrefix::size + valueSize + numberRoom);
             std::memcpy (line, prefix.bytes, LinePrefix::size);
@@ -270,11 +277,11 @@ namespace
         }
 
         // A key's line when its value differs from the reference's (the "default" preset's).
-        forcedinline void addParameter (const PresetData::Descriptor& descriptor, const LinePrefix& prefix,
-                           const PresetData::Value& value, const PresetData::Value& reference)
+        forcedinline void addParameter (PresetData::Kind kind, const LinePrefix& prefix, const PresetData::Value& value,
+                                        const PresetData::Value& reference)
         {
             using Kind = PresetData::Kind;
-            switch (descriptor.kind)
+            switch (kind)
             {
                 case Kind::integer:
                     if ((int) value.integer != (int) reference.integer)
@@ -292,38 +299,31 @@ namespace
                     }
                     break;
                 case Kind::general:
-                case Kind::oneDecimal:
-                case Kind::twoDecimals:
                     // a non-finite number is no value of the device's: never written
                     if (value.number != reference.number && std::isfinite (value.number))
-                    {
-                        out.advanceTo (startLine (prefix, 0));
-                        if (descriptor.kind == Kind::general)
-                        {
-                            auto* line = out.room (numberRoom);
-                            out.advanceTo (writeGeneral (line, value.number));
-                        }
-                        else
-                            appendFixed (out, value.number, descriptor.kind == Kind::oneDecimal ? 1 : 2);
-                    }
+                        out.advanceTo (writeGeneral (startLine (prefix, 0), value.number));
+                    break;
+                case Kind::oneDecimal:
+                case Kind::twoDecimals:
+                    if (value.number != reference.number && std::isfinite (value.number))
+                        out.advanceTo (writeFixed (out, startLine (prefix, 0), value.number, kind == Kind::oneDecimal ? 1 : 2));
                     break;
                 case Kind::text:
-                    if (value.text != reference.text)
+                    if (differ (value.text, reference.text))
                         addTextLine (prefix, value.text);
                     break;
                 case Kind::name:
                     addTextLine (prefix, value.text);
                     break;
                 case Kind::cv:
-                    if (value.text != reference.text || value.number != reference.number)
+                    if (value.number != reference.number || differ (value.text, reference.text))
                     {
                         // formatCvInputAndAmount: the input, a blank, the amount with four
                         // decimals, negative zero as zero
                         const auto input = viewOf (value.text);
-                        auto* line = appendText (startLine (prefix, input.size ()), input);
+                        auto* line = appendText (startLine (prefix, input.size () + 1), input);
                         *line++ = ' ';
-                        out.advanceTo (line);
-                        appendFixed (out, value.number == 0.0 ? 0.0 : value.number, 4);
+                        out.advanceTo (writeFixed (out, line, value.number == 0.0 ? 0.0 : value.number, 4));
                     }
                     break;
                 case Kind::samplePoint:
@@ -337,10 +337,7 @@ namespace
                 case Kind::loopLength:
                     if (value.number != -1.0 && (reference.number == -1.0 || value.number != reference.number)
                         && std::isfinite (value.number))
-                    {
-                        out.advanceTo (startLine (prefix, 0));
-                        appendExact (out, value.number);
-                    }
+                        out.advanceTo (writeExact (startLine (prefix, 0), value.number));
                     break;
             }
         }
@@ -351,7 +348,7 @@ namespace
             const auto& descriptors = PresetData::getDescriptors (section);
             const auto& prefixes = getLinePrefixes (section);
             for (size_t index = 0; index < descriptors.size (); ++index)
-                addParameter (descriptors[index], prefixes[index], values[index], reference[index]);
+                addParameter (descriptors[index].kind, prefixes[index], values[index], reference[index]);
         }
     };
 
@@ -878,8 +875,7 @@ forcedinline const char* PresetFile::enterLine (const char* const begin)
     auto* p = begin;
     while (p[0] == ' ' && p[1] == ' ')
         p += 2;
-    if (*p == ' ')
-        ++p;
+    p += *p == ' ' ? 1 : 0;
     const auto level = (int) (p - begin) / 2;
     for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && numberOfOpenSections > 0; --levelsDropped)
         leaveSection ();
@@ -1023,13 +1019,14 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
         return;
     }
 
-    if (value.find (' ') == std::string_view::npos)
+    const auto blankInValue = value.find (' ');
+    if (blankInValue == std::string_view::npos)
         addParseError (parameterFormatError, getFormatErrorText (key, value));
     // parseCvInputAndAmount: the input before the first blank (none when the text starts with
     // it), the amount after it (the whole text without a blank), at single precision
     const auto stripped = plain ? juce::String () : withoutControlCharacters (juce::String::fromUTF8 (value.data (), (int) value.size ()));
     const auto cvText = plain ? value : viewOf (stripped);
-    const auto blank = cvText.find (' ');
+    const auto blank = plain ? blankInValue : cvText.find (' ');
     const auto input = blank != std::string_view::npos ? cvText.substr (0, blank) : std::string_view ();
     stored.integer = 0;
     stored.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
@@ -1199,13 +1196,15 @@ juce::String PresetFile::readName (const juce::File& presetFile)
     juce::MemoryBlock bytes;
     if (TextFile::readData (presetFile, maximumFileSize, "preset", bytes).failed ())
         return {};
+    return readName (std::move (bytes));
+}
 
+juce::String PresetFile::readName (juce::MemoryBlock bytes)
+{
     PresetFile reader;
     reader.namesOnly = true;
     // ASCII needs no decoding: its bytes are its text's
-    const auto* const text = static_cast<const char*> (bytes.getData ());
-    const auto size = bytes.getSize ();
-    if (isPlainAscii (text, size))
+    if (isPlainAscii (static_cast<const char*> (bytes.getData ()), bytes.getSize ()))
     {
         bytes.append ("", 1);   // the null after the text
         reader.startParse ();

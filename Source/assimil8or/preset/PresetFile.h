@@ -74,6 +74,8 @@ public:
     // name when the file holds none), or empty when the file cannot be read; only the lines that
     // can bear on it are looked at.
     static juce::String readName (const juce::File& presetFile);
+    // The same for a file's bytes, decoded as readLines decodes them.
+    static juce::String readName (juce::MemoryBlock bytes);
 
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
