@@ -133,12 +133,19 @@ namespace TextFile
         }
 
         // The rename replaces the target in one step, and never a folder (which refuses it, empty
-        // or not); the old file stays as it was when anything fails.
-        std::error_code error;
-        if (written)
+        // or not); the old file stays as it was when anything fails. Another program may hold
+        // the target open for a moment (which stops a rename on Windows): a few more tries, as
+        // juce::TemporaryFile makes them.
+        for (auto attempt = 1; written; ++attempt)
+        {
+            std::error_code error;
             std::filesystem::rename (toPath (temporary), toPath (target), error);
-        if (written && ! error)
-            return true;
+            if (! error)
+                return true;
+            if (attempt == 5 || target.isDirectory ())
+                break;
+            juce::Thread::sleep (100);
+        }
         temporary.deleteFile ();
         return false;
     }

@@ -938,10 +938,10 @@ void PresetFile::parseUnusualLine (const char* begin, const char* end)
     const auto key = colon < 0 ? text : text.substring (0, colon).trim ();
     const auto value = colon < 0 ? juce::String () : text.substring (colon + 1).trim ();
     const auto blank = key.indexOfChar (' ');
-    const auto word = viewOf (blank < 0 ? key : key.substring (0, blank));
-    if (namesOnly && ! isReadForTheName (word))
+    const auto word = blank < 0 ? key : key.substring (0, blank);
+    if (namesOnly && ! isReadForTheName (viewOf (word)))
         return;
-    const auto& found = getWordTable ((int) currentSection).find (word);
+    const auto& found = getWordTable ((int) currentSection).find (viewOf (word));
     handleLine (viewOf (key), viewOf (value), false, found.index, found.kind);
 }
 
