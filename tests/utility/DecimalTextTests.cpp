@@ -176,6 +176,16 @@ TEST (DecimalText, ReadsDoublesAsTheFramework)
             if (random () % 4 == 0)
                 text += alphabet[random () % alphabet.size ()];
         }
+        // (the framework's reader overflows an int on an exponent of many digits)
+        for (size_t position = 0, exponentDigits = 0, inExponent = 0; position < text.size (); ++position)
+        {
+            if (text[position] == 'e' || text[position] == 'E')
+                inExponent = 1, exponentDigits = 0;
+            else if (inExponent != 0 && std::isdigit ((unsigned char) text[position]) && ++exponentDigits > 3)
+                text[position] = 'x';
+            else if (! std::isdigit ((unsigned char) text[position]) && text[position] != '+' && text[position] != '-')
+                inExponent = 0;
+        }
         texts.push_back (text);
     }
 

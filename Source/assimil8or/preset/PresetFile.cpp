@@ -828,6 +828,34 @@ void PresetFile::finishParse ()
         getPresetVT ();
 }
 
+forcedinline const char* PresetFile::enterLine (const char* const begin)
+{
+    // Only a drop in indentation against the previous line leaves sections, one per level.
+    // Levels beyond the open sections (a file that starts indented, lines under an unknown
+    // header) have nothing to leave.
+    auto* p = begin;
+    while (p[0] == ' ' && p[1] == ' ')
+        p += 2;
+    p += *p == ' ' ? 1 : 0;
+    const auto level = (int) (p - begin) / 2;
+    for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && numberOfOpenSections > 0; --levelsDropped)
+        leaveSection ();
+    previousLevel = level;
+    return p;
+}
+
+forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept
+{
+    // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
+    // line that starts with a printable character is passed over unless its first word is "Zone"
+    if (currentSection == SectionKind::zone)
+        return true;
+    if (currentSection != SectionKind::channel || ! (*first > ' ' && *first < 0x7f))
+        return false;
+    return ! (first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
+              && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd));
+}
+
 void PresetFile::parse (juce::StringArray lines)
 {
     startParse ();
@@ -865,34 +893,6 @@ void PresetFile::parseLines (const char* text)
         if (*end == '\r' && *p == '\n')
             ++p;
     }
-}
-
-forcedinline const char* PresetFile::enterLine (const char* const begin)
-{
-    // Only a drop in indentation against the previous line leaves sections, one per level.
-    // Levels beyond the open sections (a file that starts indented, lines under an unknown
-    // header) have nothing to leave.
-    auto* p = begin;
-    while (p[0] == ' ' && p[1] == ' ')
-        p += 2;
-    p += *p == ' ' ? 1 : 0;
-    const auto level = (int) (p - begin) / 2;
-    for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && numberOfOpenSections > 0; --levelsDropped)
-        leaveSection ();
-    previousLevel = level;
-    return p;
-}
-
-forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept
-{
-    // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
-    // line that starts with a printable character is passed over unless its first word is "Zone"
-    if (currentSection == SectionKind::zone)
-        return true;
-    if (currentSection != SectionKind::channel || ! (*first > ' ' && *first < 0x7f))
-        return false;
-    return ! (first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
-              && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd));
 }
 
 const char* PresetFile::parseLine (const char* const begin, const char* const first, const char* const textEnd, const unsigned char* classes)
