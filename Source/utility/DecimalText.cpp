@@ -135,10 +135,11 @@ namespace DecimalText
             // the six digits, the point after the first exponent + 1 of them (after "0." and
             // zeros for a negative exponent), trailing zeros of the fraction left out
             char digits[16] {};
+            // (the three pairs from 'rounded' side by side, not one after the other)
             const auto high = rounded / 10000;
-            const auto rest = rounded - high * 10000;
-            const auto middle = rest / 100;
-            const auto low = rest - middle * 100;
+            const auto upper = rounded / 100;
+            const auto middle = upper - high * 100;
+            const auto low = rounded - upper * 100;
             std::memcpy (digits, digitPairs + 2 * high, 2);
             std::memcpy (digits + 2, digitPairs + 2 * middle, 2);
             std::memcpy (digits + 4, digitPairs + 2 * low, 2);

@@ -818,6 +818,7 @@ void PresetFile::startParse ()
     numberOfOpenSections = 0;
     channelIndex = -1;
     zoneIndex = -1;
+    takeSectionValues ();
     previousLevel = 0;
 }
 
@@ -922,7 +923,7 @@ const char* PresetFile::parseLine (const char* const begin, const char* const fi
     // most lines hold a number: such a line is read here at once
     const auto& found = getWordTable ((int) currentSection).find (word);
     const std::string_view value { parts.valueStart, (size_t) (parts.valueEnd - parts.valueStart) };
-    if (found.index >= 0 && isNumberKind (found.kind) && readNumberInto (found.kind, value, getTarget (found.index)))
+    if (found.index >= 0 && isNumberKind (found.kind) && readNumberInto (found.kind, value, sectionValues[found.index]))
         return end;
     handleLine ({ first, (size_t) (parts.keyEnd - first) }, value, true, found.index, found.kind);
     return end;
@@ -955,26 +956,27 @@ bool PresetFile::isReadForTheName (std::string_view word) const noexcept
         || (currentSection == SectionKind::channel && word == zoneSectionWord);
 }
 
-PresetData::Value& PresetFile::getTarget (int keyIndex)
+void PresetFile::takeSectionValues ()
 {
     // the parameters under a header that selects nothing are read (and their errors reported)
     // but stored nowhere
+    sectionValues = discarded.data ();
     switch (currentSection)
     {
         case SectionKind::preset:
-            return data.preset[(size_t) keyIndex];
+            sectionValues = data.preset.data ();
+            break;
         case SectionKind::channel:
             if (channelIndex >= 0)
-                return data.channels[(size_t) channelIndex][(size_t) keyIndex];
+                sectionValues = data.channels[(size_t) channelIndex].data ();
             break;
         case SectionKind::zone:
             if (channelIndex >= 0 && zoneIndex >= 0)
-                return data.getZone (channelIndex, zoneIndex)[(size_t) keyIndex];
+                sectionValues = data.getZone (channelIndex, zoneIndex).data ();
             break;
         case SectionKind::global:
             break;
     }
-    return discarded;
 }
 
 void PresetFile::handleLine (std::string_view key, std::string_view value, bool plain, int keyIndex, PresetData::Kind kind)
@@ -993,7 +995,7 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     }
 
     // the value as it is stored: the fields the kind does not use are zero and empty
-    auto& stored = getTarget (keyIndex);
+    auto& stored = sectionValues[keyIndex];
     if (isNumberKind (kind))
     {
         if (! readNumberInto (kind, value, stored))
@@ -1077,6 +1079,7 @@ void PresetFile::enterSection (SectionKind section)
     jassert (numberOfOpenSections < openSections.size ());
     openSections[numberOfOpenSections++] = section;
     currentSection = section;
+    takeSectionValues ();
 }
 
 void PresetFile::leaveSection ()
@@ -1087,6 +1090,7 @@ void PresetFile::leaveSection ()
     else if (left == SectionKind::zone)
         zoneIndex = -1;
     currentSection = numberOfOpenSections == 0 ? SectionKind::global : openSections[numberOfOpenSections - 1];
+    takeSectionValues ();
 }
 
 void PresetFile::addParseError (const juce::String& type, const juce::String& description)

@@ -139,7 +139,8 @@ private:
     const char* parseLine (const char* begin, const char* first, const char* textEnd, const unsigned char* classes);
     void parseUnusualLine (const char* begin, const char* end);
     bool isReadForTheName (std::string_view word) const noexcept;
-    PresetData::Value& getTarget (int keyIndex);
+    // Points sectionValues at the values of the section being read.
+    void takeSectionValues ();
     // Stores the value of a line whose first word has the index 'keyIndex' in the section's keys
     // (or is no key, or the section key), of the kind 'kind'.
     void handleLine (std::string_view key, std::string_view value, bool plain, int keyIndex, PresetData::Kind kind);
@@ -169,7 +170,8 @@ private:
     bool withoutDefaults { false };   // values not read keep no default (parseTextWithoutDefaults)
 
     PresetData::CvInputTexts cvInputTexts;
-    PresetData::Value discarded;   // a value read under a header that selects nothing
+    std::array<PresetData::Value, PresetData::numberOfChannelKeys> discarded;   // values read under a header that selects nothing
+    PresetData::Value* sectionValues { discarded.data () };   // the current section's values, by key index
 
     JUCE_DECLARE_NON_COPYABLE (PresetFile)
 };
