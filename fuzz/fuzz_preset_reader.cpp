@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the preset reader the way a file from the card reaches it (bytes
-// decoded as text, split into lines, parsed), then checks what the rest of the program relies
-// on: the preset keeps its eight channels of eight zones, the writer never refuses what the
-// reader made, and writing is stable (after one write and read, the text no longer changes).
+// decoded as text, split into lines, parsed; or read for the name only), then checks what the
+// rest of the program relies on: the preset keeps its eight channels of eight zones, the writer
+// never refuses what the reader made, and writing is stable (after one write and read, the text
+// no longer changes).
 
 #include "assimil8or/preset/PresetFile.h"
 #include "utility/TextFile.h"
@@ -51,12 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto text = TextFile::decode (juce::MemoryBlock (data, size));
     const auto written = readAndWrite (TextFile::splitLines (text));
 
-    // The reader's own line splitting of a whole text reads what the split lines read.
+    // The reader's own line splitting of a whole text reads what the split lines read, its plain
+    // data writes the text its tree writes, and reading only the name of the bytes gives the
+    // name of the whole read.
     {
         static PresetFile textReader;
         textReader.parseText (text);
         const auto preset = textReader.getPresetVT ();
-        if (PresetFile::makeFileText (preset, PresetProperties (preset).getId ()) != written)
+        const auto id = PresetProperties (preset).getId ();
+        if (PresetFile::makeFileText (preset, id) != written || PresetFile::makeFileText (textReader.getData (), id) != written)
+            std::abort ();
+        if (PresetFile::readName (juce::MemoryBlock (data, size)) != PresetProperties (preset).getName ())
             std::abort ();
     }
 

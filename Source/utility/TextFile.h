@@ -12,6 +12,9 @@ namespace TextFile
     // empty line.
     juce::StringArray splitLines (const juce::String& text);
 
+    // Reads the file's bytes, by the rules of readLines (without decoding them).
+    [[nodiscard]] juce::Result readData (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::MemoryBlock& bytes);
+
     // Reads the whole file as one text, by the rules of readLines (without splitting it).
     [[nodiscard]] juce::Result readText (const juce::File& file, juce::int64 maximumSize, const juce::String& kind, juce::String& text);
 
@@ -27,9 +30,11 @@ namespace TextFile
     // 'maximumSize' bytes. False, with no lines, when the stream holds more.
     [[nodiscard]] bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines);
 
-    // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', which
-    // replaces the target only after a complete write. Returns false when anything fails (an
-    // empty path or a folder of that name counts as a failure); the old file is then left as
-    // it was.
+    // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', flushed to
+    // the disk, which then replaces the target in one rename. Returns false when anything fails
+    // (an empty path or a folder of that name counts as a failure); the old file is then left as
+    // it was, and no temporary file stays behind.
     [[nodiscard]] bool replaceWithText (const juce::File& target, const juce::String& text);
+    // The same for bytes.
+    [[nodiscard]] bool replaceWithData (const juce::File& target, const void* data, size_t size);
 }

@@ -4,6 +4,9 @@
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
+#include "utility/DecimalText.h"
+
+#include <cstring>
 
 namespace
 {
@@ -95,9 +98,8 @@ namespace
     }
 
     // What the property class's getter of the kind gives.
-    PresetData::Value readValue (const juce::ValueTree& tree, const Descriptor& descriptor)
+    void readValue (const juce::ValueTree& tree, const Descriptor& descriptor, PresetData::Value& value, PresetData::CvInputTexts& cvInputs)
     {
-        PresetData::Value value;
         const auto& property = *descriptor.property;
         switch (descriptor.kind)
         {
@@ -112,13 +114,18 @@ namespace
             case Kind::name:        value.text = readTyped<juce::String> (tree, property); break;
             case Kind::cv:
             {
-                const auto [input, amount] = parseCvInputAndAmount (readTyped<juce::String> (tree, property));
-                value.text = input;
-                value.number = amount;
+                // parseCvInputAndAmount on the text's bytes: the input before the first blank (none
+                // when the text starts with it), the amount after it (the whole text without a
+                // blank), read as juce::String::getFloatValue reads it
+                const auto stored = readTyped<juce::String> (tree, property);
+                const auto* const bytes = stored.toRawUTF8 ();
+                const std::string_view text (bytes, std::strlen (bytes));
+                const auto blank = text.find (' ');
+                value.text = blank != std::string_view::npos ? cvInputs.get (text.substr (0, blank)) : juce::String ();
+                value.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? text.substr (blank + 1) : text);
                 break;
             }
         }
-        return value;
     }
 
     // What the reader's typed setter of the kind stores.
@@ -141,10 +148,23 @@ namespace
     }
 
     template <typename Values>
-    void readValues (const juce::ValueTree& tree, const std::vector<Descriptor>& descriptors, Values& values)
+    void readValues (const juce::ValueTree& tree, const std::vector<Descriptor>& descriptors, Values& values, PresetData::CvInputTexts& cvInputs)
     {
         for (size_t index = 0; index < descriptors.size (); ++index)
-            values[index] = readValue (tree, descriptors[index]);
+            readValue (tree, descriptors[index], values[index], cvInputs);
+    }
+
+    // The first 'count' children of the type, in order (invalid trees where there are fewer), as
+    // the property classes find them by position.
+    template <size_t count>
+    std::array<juce::ValueTree, count> getChildrenOfType (const juce::ValueTree& parent, const juce::Identifier& type)
+    {
+        std::array<juce::ValueTree, count> children;
+        size_t found = 0;
+        for (auto index = 0; index < parent.getNumChildren () && found < count; ++index)
+            if (auto child = parent.getChild (index); child.hasType (type))
+                children[found++] = child;
+        return children;
     }
 
     template <typename Values>
@@ -156,6 +176,53 @@ namespace
             if (values[index].assigned)
                 storeValue (tree, descriptors[index], values[index]);
     }
+}
+
+namespace
+{
+    // The device's own CV inputs, "0A" to "8C" and "Off": texts made once for every reader.
+    const std::array<juce::String, 28>& getDeviceCvInputTexts ()
+    {
+        static const auto texts = []
+        {
+            std::array<juce::String, 28> made;
+            for (auto digit = 0; digit <= 8; ++digit)
+                for (auto letter = 0; letter < 3; ++letter)
+                    made[(size_t) (3 * digit + letter)] = juce::String (digit) + juce::String::charToString ((juce::juce_wchar) ('A' + letter));
+            made[27] = "Off";
+            return made;
+        }();
+        return texts;
+    }
+}
+
+juce::String PresetData::CvInputTexts::get (std::string_view input)
+{
+    if (input.size () == 2 && input[0] >= '0' && input[0] <= '8' && input[1] >= 'A' && input[1] <= 'C')
+        return getDeviceCvInputTexts ()[(size_t) (3 * (input[0] - '0') + (input[1] - 'A'))];
+    if (input == "Off")
+        return getDeviceCvInputTexts ()[27];
+    if (input.empty ())
+        return {};
+    if (input.size () > sizeof (juce::uint64))
+        return juce::String::fromUTF8 (input.data (), (int) input.size ());
+
+    juce::uint64 packed = 0;
+    for (size_t index = 0; index < input.size (); ++index)
+        packed |= (juce::uint64) (unsigned char) input[index] << (8 * index);
+    auto slot = (size_t) ((packed * 0x9e3779b97f4a7c15ull) >> 58);
+    for (; entries[slot].packed != 0; slot = (slot + 1) % numberOfSlots)
+        if (entries[slot].packed == packed)
+            return entries[slot].text;
+
+    auto text = juce::String::fromUTF8 (input.data (), (int) input.size ());
+    // (kept at most half full, so that a search ends soon at an empty slot)
+    if (size < numberOfSlots / 2)
+    {
+        entries[slot] = { packed, text };
+        ++size;
+    }
+    return text;
 }
 
 const std::vector<PresetData::Descriptor>& PresetData::getDescriptors (Section section)
@@ -184,14 +251,17 @@ PresetData PresetData::fromTree (juce::ValueTree presetTree)
 {
     const PresetProperties presetProperties (presetTree);
     PresetData data;
+    CvInputTexts cvInputs;
     data.id = presetProperties.getId ();
-    readValues (presetTree, presetDescriptors, data.preset);
+    readValues (presetTree, presetDescriptors, data.preset, cvInputs);
+    const auto channels = getChildrenOfType<numberOfChannels> (presetProperties.getValueTree (), ChannelProperties::ChannelTypeId);
     for (auto channelIndex = 0; channelIndex < numberOfChannels; ++channelIndex)
     {
-        const ChannelProperties channel (presetProperties.getChannelVT (channelIndex));
-        readValues (channel.getValueTree (), channelDescriptors, data.channels[(size_t) channelIndex]);
+        const auto& channel = channels[(size_t) channelIndex];
+        readValues (channel, channelDescriptors, data.channels[(size_t) channelIndex], cvInputs);
+        const auto zones = getChildrenOfType<numberOfZones> (channel, ZoneProperties::ZoneTypeId);
         for (auto zoneIndex = 0; zoneIndex < numberOfZones; ++zoneIndex)
-            readValues (channel.getZoneVT (zoneIndex), zoneDescriptors, data.getZone (channelIndex, zoneIndex));
+            readValues (zones[(size_t) zoneIndex], zoneDescriptors, data.getZone (channelIndex, zoneIndex), cvInputs);
     }
     return data;
 }

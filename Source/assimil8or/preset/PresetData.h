@@ -61,6 +61,26 @@ public:
     static constexpr int nameKeyIndex = 0;     // "Name" among the preset keys
     static constexpr int sampleKeyIndex = 5;   // "Sample" among the zone keys
 
+    // The CV inputs that a preset names ("1A", "Off", ...), each made into a text once: a file
+    // or a tree names few of them many times. The device's own inputs are shared by all.
+    class CvInputTexts
+    {
+    public:
+        juce::String get (std::string_view input);
+
+    private:
+        // open addressing on the input's bytes (at most eight, none of them null), packed into
+        // one number; an empty slot holds 0
+        struct Entry
+        {
+            juce::uint64 packed { 0 };
+            juce::String text;
+        };
+        static constexpr size_t numberOfSlots = 64;
+        std::array<Entry, numberOfSlots> entries;
+        size_t size = 0;
+    };
+
     using PresetValues = std::array<Value, numberOfPresetKeys>;
     using ChannelValues = std::array<Value, numberOfChannelKeys>;
     using ZoneValues = std::array<Value, numberOfZoneKeys>;

@@ -2,21 +2,28 @@
 
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "utility/DecimalText.h"
 #include "utility/IntegerText.h"
 #include "utility/TextFile.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cstring>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstring>
+#include <memory>
 #include <string>
+
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define VELTRANE_PRESET_FILE_SSE2 1
+#else
+ #define VELTRANE_PRESET_FILE_SSE2 0
+#endif
 
 namespace
 {
-    const juce::String channelSectionKey { "Channel" };
-    const juce::String zoneSectionKey { "Zone" };
     const juce::String presetSectionKey { "Preset" };
 
     //==============================================================================
@@ -47,202 +54,290 @@ namespace
         return result;
     }
 
-    //==============================================================================
-    // Writing numbers. The forms are those of juce::String (double) and juce::String (double, n)
-    // (the stream's general form of six significant digits, fixed point), made with
-    // std::to_chars, which rounds the same way and needs no stream.
-    constexpr double largestFastFixedValue = 1.0e15;
-
-    void appendChars (std::string& out, const char* begin, const char* end) { out.append (begin, (size_t) (end - begin)); }
-
-    // containsControlCharacter on the text's UTF-8 bytes: C0 and DEL are single bytes, C1
+    // containsControlCharacter on a text's UTF-8 bytes: C0 and DEL are single bytes, C1
     // (U+0080 to U+009F) is 0xC2 followed by 0x80 to 0x9F.
-    bool containsControlByte (const juce::String& text) noexcept
+    bool containsControlByte (const char* bytes, size_t size) noexcept
     {
-        for (const auto* p = reinterpret_cast<const unsigned char*> (text.toRawUTF8 ()); *p != 0; ++p)
-            if (*p < 0x20 || *p == 0x7f || (*p == 0xc2 && p[1] >= 0x80 && p[1] <= 0x9f))
+        // printable ASCII holds none, eight bytes at a time
+        size_t index = 0;
+        for (; index + 8 <= size; index += 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, bytes + index, sizeof (word));
+            constexpr juce::uint64 lowBits = 0x0101010101010101ull, highBits = 0x8080808080808080ull;
+            // a byte below 0x20, or of 0x7f and above
+            if ((((word - 0x20 * lowBits) & ~word) | (word + lowBits) | word) & highBits)
+                break;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*> (bytes + index);
+        const auto* const end = reinterpret_cast<const unsigned char*> (bytes + size);
+        for (; p != end; ++p)
+            if (*p < 0x20 || *p == 0x7f || (*p == 0xc2 && p + 1 != end && p[1] >= 0x80 && p[1] <= 0x9f))
                 return true;
         return false;
     }
 
-    // The UTF-8 bytes of a text (juce::String::getNumBytesAsUTF8 decodes every character to count them).
-    void appendBytes (std::string& out, const juce::String& text)
+    std::string_view viewOf (const juce::String& text)
     {
         const auto* bytes = text.toRawUTF8 ();
-        out.append (bytes, std::strlen (bytes));
+        return { bytes, std::strlen (bytes) };
     }
 
-    template <typename Integer>
-    void appendInteger (std::string& out, Integer value)
+    // Whether the text's bytes are those of the view (the text holds no null).
+    bool holds (const juce::String& text, std::string_view bytes) noexcept
     {
-        char buffer[24];
-        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value);
-        appendChars (out, buffer, result.ptr);
-    }
-
-    void appendGeneral (std::string& out, double value)
-    {
-        char buffer[32];
-        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general, 6);
-        appendChars (out, buffer, result.ptr);
-    }
-
-
-    double readDouble (std::string_view text) noexcept;
-
-    // The general form when it reads back as the same value, else the shortest text that does;
-    // read back as the reader reads it (juce::String::getDoubleValue).
-    void appendExact (std::string& out, double value)
-    {
-        char buffer[40];
-        for (auto significantDigits = 6; significantDigits <= 17; ++significantDigits)
-        {
-            const auto result = std::to_chars (buffer, buffer + sizeof (buffer) - 1, value, std::chars_format::general, significantDigits);
-            *result.ptr = 0;
-            if (readDouble ({ buffer, (size_t) (result.ptr - buffer) }) == value)
-            {
-                appendChars (out, buffer, result.ptr);
-                return;
-            }
-        }
-        appendGeneral (out, value);
-    }
-
-    // Fixed point with 'decimals' digits after the point. juce::String cuts such a text at 48
-    // characters, which would write a huge value as a much smaller one: such a value is written
-    // in its exact general form instead.
-    void appendFixed (std::string& out, double value, int decimals)
-    {
-        if (std::abs (value) < largestFastFixedValue)
-        {
-            char buffer[40];
-            const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
-            appendChars (out, buffer, result.ptr);
-            return;
-        }
-
-        const auto text = juce::String (value, decimals);
-        const auto point = text.lastIndexOfChar ('.');
-        if (point >= 0 && text.length () - point - 1 == decimals)
-            appendBytes (out, text);
-        else
-            appendExact (out, value);
-    }
-
-    // A CV amount: four decimals, negative zero as zero (formatCvInputAndAmount's form).
-    void appendCv (std::string& out, const juce::String& input, double amount)
-    {
-        appendBytes (out, input);
-        out += ' ';
-        if (amount == 0.0)
-            amount = 0.0;
-        appendFixed (out, amount, 4);
+        // (stops at the first difference, at the latest at the text's null)
+        const auto* stored = text.toRawUTF8 ();
+        for (size_t index = 0; index < bytes.size (); ++index)
+            if (stored[index] != bytes[index])
+                return false;
+        return stored[bytes.size ()] == 0;
     }
 
     //==============================================================================
-    // The text of a file being written: lines indented by their level, joined by CR LF.
+    // Writing. The number forms are those of juce::String (double) and juce::String (double, n)
+    // (the stream's general form of six significant digits, fixed point), made as std::to_chars
+    // makes them, which rounds the same way and needs no stream.
+    constexpr double largestFastFixedValue = 1.0e15;
+    // more than any number's text, a CV's blank included
+    constexpr size_t numberRoom = 48;
+
+    constexpr std::string_view presetSectionWord { "Preset" };
+    constexpr std::string_view channelSectionWord { "Channel" };
+    constexpr std::string_view zoneSectionWord { "Zone" };
+
+    // The text of a file being written, in one buffer that grows by doubling: 'room' hands out
+    // space at the end, 'advanceTo' takes what was written into it.
+    class TextOut
+    {
+    public:
+        TextOut () { bytes.resize (32768); }
+
+        forcedinline char* room (size_t count)
+        {
+            if (length + count > bytes.size ())
+                bytes.resize (std::max (bytes.size () * 2, length + count));
+            return bytes.data () + length;
+        }
+
+        void advanceTo (const char* end) { length = (size_t) (end - bytes.data ()); }
+
+        void append (const char* data, size_t size)
+        {
+            auto* out = room (size);
+            std::memcpy (out, data, size);
+            advanceTo (out + size);
+        }
+
+        std::string take ()
+        {
+            bytes.resize (length);
+            return std::move (bytes);
+        }
+
+    private:
+        std::string bytes;
+        size_t length = 0;
+    };
+
+    // The start of a key's line: the line break, the blanks of the section's level, the key and
+    // " : ", padded to a fixed size so that it is copied as one block.
+    struct LinePrefix
+    {
+        static constexpr size_t size = 32;
+        char bytes[size] {};
+        size_t length = 0;
+    };
+
+    const std::vector<LinePrefix>& getLinePrefixes (PresetData::Section section)
+    {
+        using S = PresetData::Section;
+        const auto make = [] (S forSection, int level)
+        {
+            std::vector<LinePrefix> prefixes;
+            for (const auto& descriptor : PresetData::getDescriptors (forSection))
+            {
+                const auto text = "\r\n" + std::string ((size_t) (2 * level), ' ') + std::string (descriptor.key) + " : ";
+                jassert (text.size () <= LinePrefix::size);
+                LinePrefix prefix;
+                std::memcpy (prefix.bytes, text.data (), text.size ());
+                prefix.length = text.size ();
+                prefixes.push_back (prefix);
+            }
+            return prefixes;
+        };
+        static const std::vector<LinePrefix> presetPrefixes = make (S::preset, 1);
+        static const std::vector<LinePrefix> channelPrefixes = make (S::channel, 2);
+        static const std::vector<LinePrefix> zonePrefixes = make (S::zone, 3);
+        return section == S::preset ? presetPrefixes : section == S::channel ? channelPrefixes : zonePrefixes;
+    }
+
+    char* writeGeneral (char* out, double value)
+    {
+        return DecimalText::toGeneralChars (out, out + numberRoom, value).ptr;
+    }
+
+    // The general form when it reads back as the same value, else the shortest text that does;
+    // read back as the reader reads it (juce::String::getDoubleValue). At most 24 characters.
+    char* writeExact (char* out, double value)
+    {
+        char buffer[numberRoom + 1];
+        auto* end = writeGeneral (buffer, value);
+        *end = 0;
+        if (DecimalText::readDouble ({ buffer, (size_t) (end - buffer) }) != value)
+        {
+            auto found = false;
+            for (auto significantDigits = 7; significantDigits <= 17 && ! found; ++significantDigits)
+            {
+                end = std::to_chars (buffer, buffer + sizeof (buffer) - 1, value, std::chars_format::general, significantDigits).ptr;
+                *end = 0;
+                found = DecimalText::readDouble ({ buffer, (size_t) (end - buffer) }) == value;
+            }
+            if (! found)
+                end = writeGeneral (buffer, value);
+        }
+        std::memcpy (out, buffer, (size_t) (end - buffer));
+        return out + (end - buffer);
+    }
+
+    // Fixed point with 'decimals' digits after the point, at 'out' (with numberRoom bytes of room)
+    // or, for a huge value, at the end of 'text'; returns the end. juce::String cuts such a text
+    // at 48 characters, which would write a huge value as a much smaller one: such a value is
+    // written in its exact general form instead.
+    char* writeFixed (TextOut& text, char* out, double value, int decimals)
+    {
+        if (std::abs (value) < largestFastFixedValue)
+            return DecimalText::toFixedChars (out, out + numberRoom, value, decimals).ptr;
+
+        const auto framework = juce::String (value, decimals);
+        const auto point = framework.lastIndexOfChar ('.');
+        if (point >= 0 && framework.length () - point - 1 == decimals)
+        {
+            const auto bytes = viewOf (framework);
+            text.advanceTo (out);
+            out = text.room (bytes.size ());
+            std::memcpy (out, bytes.data (), bytes.size ());
+            return out + bytes.size ();
+        }
+        return writeExact (out, value);
+    }
+
+    // Whether two texts differ, by their UTF-8 bytes.
+    bool differ (const juce::String& a, const juce::String& b) noexcept
+    {
+        return a.getCharPointer () != b.getCharPointer () && std::strcmp (a.toRawUTF8 (), b.toRawUTF8 ()) != 0;
+    }
+
+    // The text of a file: lines indented by their level, joined by CR LF.
     struct PresetText
     {
-        std::string out;
-        int level = 0;
+        TextOut out;
         bool holdsControlCharacter = false;
 
-        void startLine ()
+        // "Preset N :" first, then "Channel N :" and "Zone N :" on lines of their own
+        void addHeader (std::string_view sectionKey, int number, int level)
         {
-            if (! out.empty ())
-                out += "\r\n";
-            out.append ((size_t) (2 * level), ' ');
+            auto* line = out.room (32 + sectionKey.size ());
+            if (level > 0)
+            {
+                *line++ = '\r';
+                *line++ = '\n';
+                std::memset (line, ' ', (size_t) (2 * level));
+                line += 2 * level;
+            }
+            std::memcpy (line, sectionKey.data (), sectionKey.size ());
+            line += sectionKey.size ();
+            *line++ = ' ';
+            line = std::to_chars (line, line + 12, number).ptr;
+            *line++ = ' ';
+            *line++ = ':';
+            out.advanceTo (line);
         }
 
-        void addHeader (std::string_view sectionKey, int number)
+        // Room for the line with a value of 'valueSize' bytes (and numberRoom more), its prefix
+        // written.
+        forcedinline char* startLine (const LinePrefix& prefix, size_t valueSize)
         {
-            startLine ();
-            out += sectionKey;
-            out += ' ';
-            appendInteger (out, number);
-            out += " :";
+            auto* line = out.room (LinePrefix::size + valueSize + numberRoom);
+            std::memcpy (line, prefix.bytes, LinePrefix::size);
+            return line + prefix.length;
         }
 
-        void appendText (const juce::String& text)
+        char* appendText (char* line, std::string_view bytes)
         {
-            holdsControlCharacter = holdsControlCharacter || containsControlByte (text);
-            appendBytes (out, text);
+            holdsControlCharacter = holdsControlCharacter || containsControlByte (bytes.data (), bytes.size ());
+            std::memcpy (line, bytes.data (), bytes.size ());
+            return line + bytes.size ();
+        }
+
+        void addTextLine (const LinePrefix& prefix, const juce::String& text)
+        {
+            const auto bytes = viewOf (text);
+            out.advanceTo (appendText (startLine (prefix, bytes.size ()), bytes));
         }
 
         // A key's line when its value differs from the reference's (the "default" preset's).
-        void addParameter (const PresetData::Descriptor& descriptor, const PresetData::Value& value, const PresetData::Value& reference)
+        forcedinline void addParameter (PresetData::Kind kind, const LinePrefix& prefix, const PresetData::Value& value,
+                                        const PresetData::Value& reference)
         {
             using Kind = PresetData::Kind;
-            const auto startParameter = [&]
-            {
-                startLine ();
-                out += descriptor.key;
-                out += " : ";
-            };
-
-            switch (descriptor.kind)
+            switch (kind)
             {
                 case Kind::integer:
                     if ((int) value.integer != (int) reference.integer)
                     {
-                        startParameter ();
-                        appendInteger (out, (int) value.integer);
+                        auto* line = startLine (prefix, 0);
+                        out.advanceTo (std::to_chars (line, line + numberRoom, (int) value.integer).ptr);
                     }
                     break;
                 case Kind::flag:
                     if ((value.integer != 0) != (reference.integer != 0))
                     {
-                        startParameter ();
-                        out += value.integer != 0 ? '1' : '0';
+                        auto* line = startLine (prefix, 0);
+                        *line++ = value.integer != 0 ? '1' : '0';
+                        out.advanceTo (line);
                     }
                     break;
                 case Kind::general:
-                case Kind::oneDecimal:
-                case Kind::twoDecimals:
                     // a non-finite number is no value of the device's: never written
                     if (value.number != reference.number && std::isfinite (value.number))
-                    {
-                        startParameter ();
-                        if (descriptor.kind == Kind::general)
-                            appendGeneral (out, value.number);
-                        else
-                            appendFixed (out, value.number, descriptor.kind == Kind::oneDecimal ? 1 : 2);
-                    }
+                        out.advanceTo (writeGeneral (startLine (prefix, 0), value.number));
+                    break;
+                case Kind::oneDecimal:
+                case Kind::twoDecimals:
+                    if (value.number != reference.number && std::isfinite (value.number))
+                        out.advanceTo (writeFixed (out, startLine (prefix, 0), value.number, kind == Kind::oneDecimal ? 1 : 2));
                     break;
                 case Kind::text:
-                    if (value.text != reference.text)
-                    {
-                        startParameter ();
-                        appendText (value.text);
-                    }
+                    if (differ (value.text, reference.text))
+                        addTextLine (prefix, value.text);
                     break;
                 case Kind::name:
-                    startParameter ();
-                    appendText (value.text);
+                    addTextLine (prefix, value.text);
                     break;
                 case Kind::cv:
-                    if (value.text != reference.text || value.number != reference.number)
+                    if (value.number != reference.number || differ (value.text, reference.text))
                     {
-                        startParameter ();
-                        holdsControlCharacter = holdsControlCharacter || containsControlByte (value.text);
-                        appendCv (out, value.text, value.number);
+                        // formatCvInputAndAmount: the input, a blank, the amount with four
+                        // decimals, negative zero as zero
+                        const auto input = viewOf (value.text);
+                        auto* line = appendText (startLine (prefix, input.size () + 1), input);
+                        *line++ = ' ';
+                        out.advanceTo (writeFixed (out, line, value.number == 0.0 ? 0.0 : value.number, 4));
                     }
                     break;
                 case Kind::samplePoint:
                     // written only when set
                     if (value.integer != -1 && (reference.integer == -1 || value.integer != reference.integer))
                     {
-                        startParameter ();
-                        appendInteger (out, value.integer);
+                        auto* line = startLine (prefix, 0);
+                        out.advanceTo (std::to_chars (line, line + numberRoom, value.integer).ptr);
                     }
                     break;
                 case Kind::loopLength:
                     if (value.number != -1.0 && (reference.number == -1.0 || value.number != reference.number)
                         && std::isfinite (value.number))
-                    {
-                        startParameter ();
-                        appendExact (out, value.number);
-                    }
+                        out.advanceTo (writeExact (startLine (prefix, 0), value.number));
                     break;
             }
         }
@@ -251,156 +346,402 @@ namespace
         void addParameters (PresetData::Section section, const Values& values, const Values& reference)
         {
             const auto& descriptors = PresetData::getDescriptors (section);
+            const auto& prefixes = getLinePrefixes (section);
             for (size_t index = 0; index < descriptors.size (); ++index)
-                addParameter (descriptors[index], values[index], reference[index]);
+                addParameter (descriptors[index].kind, prefixes[index], values[index], reference[index]);
         }
     };
 
     //==============================================================================
     // Reading.
-    constexpr std::string_view presetSectionWord { "Preset" };
-    constexpr std::string_view channelSectionWord { "Channel" };
-    constexpr std::string_view zoneSectionWord { "Zone" };
     constexpr int sectionKeyIndex = -1;
-
     constexpr int notAWord = -2;
 
-    // The words a section knows: its keys (by index into its descriptors) and the key of the
-    // section below it, in a small open-addressed table (a file's every line is looked up).
+    // The words a section knows: its keys (by index into its descriptors, with their kinds) and
+    // the key of the section below it, in a small open-addressed table (a file's every line is
+    // looked up).
     class WordTable
     {
     public:
+        struct Entry
+        {
+            std::string_view word;
+            int index { notAWord };
+            PresetData::Kind kind { PresetData::Kind::text };
+        };
+
         WordTable (std::optional<PresetData::Section> section, std::string_view sectionWord)
         {
             if (! sectionWord.empty ())
-                add (sectionWord, sectionKeyIndex);
+                add ({ sectionWord, sectionKeyIndex });
             if (section.has_value ())
             {
                 const auto& descriptors = PresetData::getDescriptors (*section);
                 for (size_t index = 0; index < descriptors.size (); ++index)
-                    add (descriptors[index].key, (int) index);
+                    add ({ descriptors[index].key, (int) index, descriptors[index].kind });
             }
         }
 
-        // The word's index, sectionKeyIndex or notAWord.
-        int find (std::string_view word) const noexcept
+        // The word's entry, whose index is notAWord when the section does not know it.
+        forcedinline const Entry& find (std::string_view word) const noexcept
         {
             if (word.empty ())
-                return notAWord;
+                return entries[emptySlot];
             for (auto slot = slotOf (word);; slot = (slot + 1) % numberOfSlots)
             {
                 const auto& entry = entries[slot];
-                if (entry.index == notAWord)
-                    return notAWord;
-                if (entry.word == word)
-                    return entry.index;
+                if (entry.index == notAWord || (entry.word.size () == word.size () && sameBytes (entry.word.data (), word.data (), word.size ())))
+                    return entry;
             }
         }
 
     private:
         static constexpr size_t numberOfSlots = 128;   // more than twice the most keys of a section
 
-        struct Entry
+        // Whether the 'size' bytes at 'a' and 'b' are the same: the short words of a line compared
+        // by a few loads that stay within them, not by a call.
+        static forcedinline bool sameBytes (const char* a, const char* b, size_t size) noexcept
         {
-            std::string_view word;
-            int index { notAWord };
-        };
+            const auto load64 = [] (const char* p) { juce::uint64 v; std::memcpy (&v, p, sizeof (v)); return v; };
+            const auto load32 = [] (const char* p) { juce::uint32 v; std::memcpy (&v, p, sizeof (v)); return v; };
+            if (size >= 8)
+            {
+                if (load64 (a) != load64 (b) || load64 (a + size - 8) != load64 (b + size - 8))
+                    return false;
+                return size <= 16 || std::memcmp (a + 8, b + 8, size - 16) == 0;
+            }
+            if (size >= 4)
+                return load32 (a) == load32 (b) && load32 (a + size - 4) == load32 (b + size - 4);
+            return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+        }
 
-        static size_t slotOf (std::string_view word) noexcept
+        static forcedinline size_t slotOf (std::string_view word) noexcept
         {
             const auto last = (unsigned char) word.back ();
             const auto middle = (unsigned char) word[word.size () / 2];
             return (word.size () * 37 + (unsigned char) word.front () * 11 + middle * 5 + last) % numberOfSlots;
         }
 
-        void add (std::string_view word, int index)
+        void add (const Entry& entry)
         {
-            auto slot = slotOf (word);
+            auto slot = slotOf (entry.word);
             while (entries[slot].index != notAWord)
                 slot = (slot + 1) % numberOfSlots;
-            entries[slot] = { word, index };
+            entries[slot] = entry;
+            while (entries[emptySlot].index != notAWord)
+                emptySlot = (emptySlot + 1) % numberOfSlots;
         }
 
         std::array<Entry, numberOfSlots> entries {};
+        size_t emptySlot = 0;   // a slot that stays empty
     };
 
-    const WordTable& getWordTable (int sectionKind)
+    using WordTables = std::array<WordTable, 4>;
+
+    WordTables makeWordTables ()
     {
         using S = PresetData::Section;
-        static const WordTable tables[] {
-            { std::nullopt, presetSectionWord },
-            { S::preset, channelSectionWord },
-            { S::channel, zoneSectionWord },
-            { S::zone, {} },
-        };
-        return tables[sectionKind];
+        return { WordTable { std::nullopt, presetSectionWord }, WordTable { S::preset, channelSectionWord },
+                 WordTable { S::channel, zoneSectionWord }, WordTable { S::zone, {} } };
+    }
+
+    // (small enough to be inlined where every line looks up its word)
+    forcedinline const WordTable& getWordTable (int sectionKind)
+    {
+        static const WordTables tables = makeWordTables ();
+        return tables[(size_t) sectionKind];
     }
 
     const char* const sectionNames[] { "Global", "Preset", "Channel", "Zone" };
 
-    bool isBlank (char c) noexcept { return c == ' '; }
-
-    // Only printable ASCII: such a line is split on its bytes (its only white space is the
-    // blank); any other line goes through juce::String as a whole.
-    bool isPlainLine (const char* begin, const char* end) noexcept
+    // What a byte is to the splitting of a line. A line of only printable ASCII is split on its
+    // bytes (its only white space is the blank); any other line goes through juce::String as a
+    // whole.
+    enum ByteClass : unsigned char
     {
-        for (auto p = begin; p != end; ++p)
-            if ((unsigned char) *p < 0x20 || (unsigned char) *p > 0x7e)
-                return false;
-        return true;
-    }
+        ordinary,   // printable ASCII other than the blank and the colon
+        blankByte,
+        colonByte,
+        lineEnd,    // ends the line: the null after the text and, in a whole text, CR and LF
+        unusual     // any other: control characters and the bytes of non-ASCII characters
+    };
 
-    std::string_view viewOf (const juce::String& text) { return { text.toRawUTF8 (), std::strlen (text.toRawUTF8 ()) }; }
+    struct ByteClasses
+    {
+        explicit constexpr ByteClasses (bool lineBreaksEndLines)
+        {
+            for (auto c = 0; c < 256; ++c)
+                classes[c] = c >= 0x21 && c <= 0x7e ? ordinary : unusual;
+            classes[(unsigned char) ' '] = blankByte;
+            classes[(unsigned char) ':'] = colonByte;
+            classes[0] = lineEnd;
+            if (lineBreaksEndLines)
+                classes[(unsigned char) '\r'] = classes[(unsigned char) '\n'] = lineEnd;
+        }
+
+        unsigned char classes[256] {};
+    };
+
+    // for a whole text, and for a line that is already one (which ends only at its null)
+    constexpr ByteClasses textClasses { true };
+    constexpr ByteClasses lineClasses { false };
+
+    unsigned char classOf (const unsigned char* classes, char c) noexcept { return classes[(unsigned char) c]; }
+
+    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 
     // The views point into text that a blank, a line end or the terminating null follows, so the
     // framework's number readers, which stop at the first character that is no part of a number,
     // never read past them.
     const char emptyText[] = "";
 
-    int readInteger (std::string_view text) noexcept
-    {
-        return parseSaturatedInt (juce::StringRef (juce::String::CharPointerType (text.empty () ? emptyText : text.data ())));
-    }
-
-    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
-
-    // juce::String::getDoubleValue of the text. A plain decimal ("-12.5": a sign, digits, a point,
-    // digits, at most 17 digits, no exponent) is read with std::from_chars, which rounds it as the
-    // framework's reader (strtod on the same digits) does; everything else goes to that reader.
-    double readDouble (std::string_view text) noexcept
+    // parseSaturatedInt of the text: a sign and digits are read here, anything else (white
+    // space first, which may be a non-ASCII character) by parseSaturatedInt itself.
+    forcedinline int readInteger (std::string_view text) noexcept
     {
         const auto* p = text.data ();
         const auto* const end = p + text.size ();
-        const auto* const start = p;
-        if (p < end && *p == '-')
+        if (p == end || ! (isDigit (*p) || *p == '-' || *p == '+'))
+            return parseSaturatedInt (juce::StringRef (juce::String::CharPointerType (text.empty () ? emptyText : text.data ())));
+
+        const auto negative = *p == '-';
+        if (*p == '-' || *p == '+')
             ++p;
-        auto digits = 0, points = 0;
-        const auto* numberEnd = p;
-        for (; numberEnd < end; ++numberEnd)
+        constexpr juce::uint64 limit = (juce::uint64) std::numeric_limits<int>::max () + 1;
+        juce::uint64 magnitude = 0;
+        for (; p < end && isDigit (*p); ++p)
+            magnitude = std::min (magnitude * 10 + (juce::uint64) (*p - '0'), limit);
+        if (negative)
+            return magnitude == limit ? std::numeric_limits<int>::min () : -(int) magnitude;
+        return (int) std::min (magnitude, limit - 1);
+    }
+
+    bool isNumberKind (PresetData::Kind kind) noexcept
+    {
+        using Kind = PresetData::Kind;
+        return kind != Kind::text && kind != Kind::name && kind != Kind::cv;
+    }
+
+    // A value as the reader stores a number: the fields its kind does not use are zero and empty.
+    forcedinline void storeNumber (PresetData::Value& stored, juce::int64 integer, double number)
+    {
+        stored.integer = integer;
+        stored.number = number;
+        stored.assigned = true;
+        if (stored.text.isNotEmpty ())
+            stored.text.clear ();
+    }
+
+    // Reads the value of a key of a number kind into 'stored'; false, storing nothing, for a
+    // number that is no finite double ("nan", "inf", "1e400": no value the device can hold).
+    forcedinline bool readNumberInto (PresetData::Kind kind, std::string_view value, PresetData::Value& stored)
+    {
+        using Kind = PresetData::Kind;
+        switch (kind)
         {
-            if (isDigit (*numberEnd))
-                ++digits;
-            else if (*numberEnd == '.' && points == 0)
-                ++points;
-            else
+            case Kind::integer:
+            case Kind::samplePoint:
+                storeNumber (stored, readInteger (value), 0.0);
+                return true;
+            case Kind::flag:
+                storeNumber (stored, readInteger (value) == 1 ? 1 : 0, 0.0);
+                return true;
+            default:
                 break;
         }
-        const auto followedByExponent = numberEnd < end && (*numberEnd == 'e' || *numberEnd == 'E');
-        if (digits > 0 && digits <= 17 && ! followedByExponent && isDigit (*p))
+        const auto number = DecimalText::readDouble (value);
+        if (! std::isfinite (number))
+            return false;
+        storeNumber (stored, 0, number);
+        return true;
+    }
+
+    // Where the parts of a line of printable ASCII end: its first word, its key (up to the colon,
+    // without trailing blanks), its value (after the colon, without blanks at either end) and
+    // the line itself.
+    struct LineParts
+    {
+        const char* wordEnd = nullptr;
+        const char* keyEnd = nullptr;
+        const char* valueStart = nullptr;
+        const char* valueEnd = nullptr;
+        const char* end = nullptr;   // the line end, or the first byte that is not printable ASCII
+    };
+
+    // Splits the line whose key starts at 'first' (no blank) byte by byte. False for a line that
+    // is not printable ASCII.
+    bool splitLineBytes (const char* first, const unsigned char* classes, LineParts& parts) noexcept
+    {
+        auto* p = first;
+        auto byteClass = classOf (classes, *p);
+        while (byteClass == ordinary)
+            byteClass = classOf (classes, *++p);
+        parts.wordEnd = p;
+
+        // "word : value" is the usual line
+        auto* keyEnd = p;
+        auto hasValue = byteClass == blankByte && p[1] == ':';
+        if (hasValue)
+            p += 2;
+        else
         {
-            double value = 0.0;
-            if (const auto result = std::from_chars (start, numberEnd, value, std::chars_format::fixed); result.ec == std::errc () && result.ptr == numberEnd)
-                return value;
+            while (byteClass <= blankByte)
+                byteClass = classOf (classes, *++p);
+            keyEnd = p;
+            hasValue = byteClass == colonByte;
+            if (hasValue)
+                ++p;
         }
 
-        auto pointer = juce::CharPointer_UTF8 (text.empty () ? emptyText : text.data ());
-        return juce::CharacterFunctions::readDoubleValue (pointer);
+        const char* valueStart = p;
+        if (hasValue)
+        {
+            while (*p == ' ')
+                ++p;
+            valueStart = p;
+            byteClass = classOf (classes, *p);
+            while (byteClass <= colonByte)
+                byteClass = classOf (classes, *++p);
+        }
+
+        parts.end = p;
+        if (byteClass == unusual)
+            return false;
+        while (keyEnd > first && keyEnd[-1] == ' ')
+            --keyEnd;
+        auto* valueEnd = p;
+        while (valueEnd > valueStart && valueEnd[-1] == ' ')
+            --valueEnd;
+        parts.keyEnd = keyEnd;
+        parts.valueStart = valueStart;
+        parts.valueEnd = valueEnd;
+        return true;
+    }
+
+   #if VELTRANE_PRESET_FILE_SSE2
+    constexpr std::ptrdiff_t blockSize = 32;
+
+    // The bits of the 32 bytes at 'p' (bit i for p[i]) that are below 0x20 or from 0x7f on (line
+    // ends and bytes that are not printable ASCII), blanks, and colons.
+    struct BlockBits
+    {
+        juce::uint32 ends, blanks, colons;
+    };
+
+    forcedinline BlockBits getBlockBits (const char* p) noexcept
+    {
+        const auto bitsOf = [] (__m128i bytes, juce::uint32& ends, juce::uint32& blanks, juce::uint32& colons, int shift)
+        {
+            // signed: the bytes from 0x80 on are below 0x20
+            const auto unusualOrEnd = _mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f)));
+            ends |= (juce::uint32) _mm_movemask_epi8 (unusualOrEnd) << shift;
+            blanks |= (juce::uint32) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (' '))) << shift;
+            colons |= (juce::uint32) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (':'))) << shift;
+        };
+        BlockBits bits { 0, 0, 0 };
+        bitsOf (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)), bits.ends, bits.blanks, bits.colons, 0);
+        bitsOf (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 16)), bits.ends, bits.blanks, bits.colons, 16);
+        return bits;
+    }
+
+    // (the position after the highest bit)
+    int endOfBits (juce::uint32 bits) noexcept { return 32 - std::countl_zero (bits); }
+
+    // splitLineBytes on the 32 bytes at 'first' at once, for a line that ends within them; false
+    // with 'fits' false for a longer line.
+    forcedinline bool splitLineBlock (const char* first, const unsigned char* classes, LineParts& parts, bool& fits) noexcept
+    {
+        const auto bits = getBlockBits (first);
+        fits = bits.ends != 0;
+        if (! fits)
+            return false;
+
+        const auto endIndex = std::countr_zero (bits.ends);
+        parts.end = first + endIndex;
+        if (classOf (classes, *parts.end) != lineEnd)
+            return false;
+
+        const auto inLine = (juce::uint32 (1) << endIndex) - 1;
+        const auto nonBlanks = ~bits.blanks & inLine;
+        parts.wordEnd = first + std::countr_zero (bits.blanks | bits.colons | bits.ends);
+        if (const auto colons = bits.colons & inLine; colons != 0)
+        {
+            const auto colon = std::countr_zero (colons);
+            parts.keyEnd = first + endOfBits (nonBlanks & ((juce::uint32 (1) << colon) - 1));
+            const auto value = nonBlanks & ~((juce::uint32 (2) << colon) - 1);
+            parts.valueStart = value == 0 ? parts.end : first + std::countr_zero (value);
+            parts.valueEnd = value == 0 ? parts.end : first + endOfBits (value);
+        }
+        else
+        {
+            parts.keyEnd = first + endOfBits (nonBlanks);
+            parts.valueStart = parts.valueEnd = parts.end;
+        }
+        return true;
+    }
+   #endif
+
+    forcedinline const char* skipToLineEnd (const char* p, const char* textEnd, const unsigned char* classes) noexcept
+    {
+       #if VELTRANE_PRESET_FILE_SSE2
+        // sixteen bytes at a time: the first below 0x20 or from 0x7f on is a line end or a byte
+        // that is passed over
+        while (textEnd - p >= 15)
+        {
+            const auto bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+            const auto ends = _mm_movemask_epi8 (_mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f))));
+            if (ends == 0)
+                p += 16;
+            else if (p += std::countr_zero ((juce::uint32) ends); classOf (classes, *p) == lineEnd)
+                return p;
+            else
+                ++p;
+        }
+       #else
+        juce::ignoreUnused (textEnd);
+       #endif
+        while (classOf (classes, *p) != lineEnd)
+            ++p;
+        return p;
     }
 
     juce::String getFormatErrorText (std::string_view key, std::string_view value)
     {
         return "value '" + juce::String::fromUTF8 (value.data (), (int) value.size ()) + "' for parameter '"
              + juce::String::fromUTF8 (key.data (), (int) key.size ()) + "' - incorrect format";
+    }
+
+
+
+    // Whether the bytes are ASCII without a null: text that needs no decoding.
+    bool isPlainAscii (const char* bytes, size_t size) noexcept
+    {
+        size_t index = 0;
+       #if VELTRANE_PRESET_FILE_SSE2
+        // a byte with its high bit set, or a zero byte, in sixteen at a time
+        auto found = _mm_setzero_si128 ();
+        for (; index + 16 <= size; index += 16)
+        {
+            const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + index));
+            found = _mm_or_si128 (found, _mm_or_si128 (block, _mm_cmpeq_epi8 (block, _mm_setzero_si128 ())));
+        }
+        if (_mm_movemask_epi8 (found) != 0)
+            return false;
+       #else
+        constexpr juce::uint64 highBits = 0x8080808080808080ull;
+        constexpr juce::uint64 lowBits = 0x0101010101010101ull;
+        for (; index + 8 <= size; index += 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, bytes + index, sizeof (word));
+            if (((word | ((word - lowBits) & ~word)) & highBits) != 0)
+                return false;
+        }
+       #endif
+        for (; index < size; ++index)
+            if (bytes[index] == 0 || (unsigned char) bytes[index] >= 0x80)
+                return false;
+        return true;
     }
 }
 
@@ -419,24 +760,65 @@ juce::ValueTree PresetFile::getPresetVT () const
     return presetTree;
 }
 
+namespace
+{
+    template <typename Values>
+    void takeUnassigned (Values& values, const Values& defaults)
+    {
+        for (size_t index = 0; index < values.size (); ++index)
+        {
+            auto& value = values[index];
+            if (value.assigned)
+                continue;
+            const auto& reference = defaults[index];
+            value.integer = reference.integer;
+            value.number = reference.number;
+            // (an assignment of a text exchanges its pointer atomically, even an empty text's)
+            if (value.text.getCharPointer () != reference.text.getCharPointer ())
+                value.text = reference.text;
+        }
+    }
+}
+
+const PresetData& PresetFile::getData () const
+{
+    if (defaultsPending)
+    {
+        defaultsPending = false;
+        const auto& defaults = PresetData::getDefaults ();
+        if (! data.idAssigned)
+            data.id = defaults.id;
+        takeUnassigned (data.preset, defaults.preset);
+        for (size_t channel = 0; channel < data.channels.size (); ++channel)
+            takeUnassigned (data.channels[channel], defaults.channels[channel]);
+        for (size_t zone = 0; zone < data.zones.size (); ++zone)
+            takeUnassigned (data.zones[zone], defaults.zones[zone]);
+    }
+    return data;
+}
+
 void PresetFile::startParse ()
 {
+    // nothing of an earlier read stays marked as assigned; the defaults come in when asked for
+    if (parsed)
+        data = PresetData ();
     // reading only the name, nothing but the name needs its default
     if (namesOnly)
         data.preset[PresetData::nameKeyIndex] = PresetData::getDefaults ().preset[PresetData::nameKeyIndex];
-    else if (! withoutDefaults)
-        data = PresetData::getDefaults ();
-    else if (parsed)
-        data = PresetData ();   // nothing of an earlier read stays marked as assigned
+    defaultsPending = ! namesOnly && ! withoutDefaults;
     parsed = true;
     treeIsCurrent = false;
-    parseErrors.removeAllChildren (nullptr);
-    parseErrors.removeAllProperties (nullptr);
+    if (parseErrors.getNumChildren () > 0 || parseErrors.getNumProperties () > 0)
+    {
+        parseErrors.removeAllChildren (nullptr);
+        parseErrors.removeAllProperties (nullptr);
+    }
 
     currentSection = SectionKind::global;
-    openSections.clear ();
+    numberOfOpenSections = 0;
     channelIndex = -1;
     zoneIndex = -1;
+    takeSectionValues ();
     previousLevel = 0;
 }
 
@@ -447,13 +829,43 @@ void PresetFile::finishParse ()
         getPresetVT ();
 }
 
+forcedinline const char* PresetFile::enterLine (const char* const begin)
+{
+    // Only a drop in indentation against the previous line leaves sections, one per level.
+    // Levels beyond the open sections (a file that starts indented, lines under an unknown
+    // header) have nothing to leave.
+    auto* p = begin;
+    while (p[0] == ' ' && p[1] == ' ')
+        p += 2;
+    p += *p == ' ' ? 1 : 0;
+    const auto level = (int) (p - begin) / 2;
+    for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && numberOfOpenSections > 0; --levelsDropped)
+        leaveSection ();
+    previousLevel = level;
+    return p;
+}
+
+forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept
+{
+    // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
+    // line that starts with a printable character is passed over unless its first word is "Zone"
+    if (currentSection == SectionKind::zone)
+        return true;
+    if (currentSection != SectionKind::channel || ! (*first > ' ' && *first < 0x7f))
+        return false;
+    return ! (first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
+              && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd));
+}
+
 void PresetFile::parse (juce::StringArray lines)
 {
     startParse ();
     for (const auto& line : lines)
     {
-        const auto* begin = line.toRawUTF8 ();
-        parseLine (begin, begin + std::strlen (begin));
+        const auto* bytes = line.toRawUTF8 ();
+        const auto* const first = enterLine (bytes);
+        if (! (namesOnly && isPassedOverForTheName (first, lineClasses.classes)))
+            parseLine (bytes, first, bytes + std::strlen (bytes), lineClasses.classes);
     }
     finishParse ();
 }
@@ -461,81 +873,64 @@ void PresetFile::parse (juce::StringArray lines)
 void PresetFile::parseText (const juce::String& text)
 {
     startParse ();
-    // as juce::StringArray::addLines splits: at CR LF, CR or LF; a text ending in a line break
-    // has a final empty line (which changes nothing)
-    const auto* p = text.toRawUTF8 ();
-    const auto* const end = p + std::strlen (p);
-    while (p < end)
-    {
-        const auto* lineEnd = static_cast<const char*> (std::memchr (p, '\r', (size_t) (end - p)));
-        if (lineEnd == nullptr)
-            lineEnd = end;
-        if (const auto* lineFeed = static_cast<const char*> (std::memchr (p, '\n', (size_t) (lineEnd - p))); lineFeed != nullptr)
-            lineEnd = lineFeed;
-        parseLine (p, lineEnd);
-        if (lineEnd == end)
-            break;
-        p = lineEnd + 1;
-        if (*lineEnd == '\r' && p < end && *p == '\n')
-            ++p;
-    }
+    parseLines (text.toRawUTF8 ());
     finishParse ();
 }
 
-void PresetFile::parseLine (const char* begin, const char* end)
+void PresetFile::parseLines (const char* text)
 {
-    // Only a drop in indentation against the previous line leaves sections, one per level.
-    // Levels beyond the open sections (a file that starts indented, lines under an unknown
-    // header) have nothing to leave.
-    auto blanks = 0;
-    while (begin + blanks < end && begin[blanks] == ' ')
-        ++blanks;
-    const auto level = blanks / 2;
-    for (auto levelsDropped = previousLevel - level; levelsDropped > 0 && ! openSections.empty (); --levelsDropped)
-        leaveSection ();
-    previousLevel = level;
-
-    // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
-    // line that starts with a printable character is passed over unless its first word is "Zone"
-    if (namesOnly && currentSection == SectionKind::zone)
-        return;
-    if (const auto* first = begin + blanks; namesOnly && currentSection == SectionKind::channel && first < end && *first > ' ' && *first < 0x7f)
+    // as juce::StringArray::addLines splits: at CR LF, CR or LF; a text ending in a line break
+    // has a final empty line (which changes nothing)
+    const auto* const textEnd = text + std::strlen (text);
+    const auto* const classes = textClasses.classes;
+    for (auto* p = text;;)
     {
-        const auto length = (size_t) (end - first);
-        const auto afterWord = first + zoneSectionWord.size ();
-        const auto startsWithZone = length >= zoneSectionWord.size () && std::string_view (first, zoneSectionWord.size ()) == zoneSectionWord
-                                    && (afterWord == end || *afterWord == ' ' || *afterWord == ':');
-        if (! startsWithZone)
-            return;
+        const auto* const first = enterLine (p);
+        const auto* const end = namesOnly && isPassedOverForTheName (first, classes) ? skipToLineEnd (first, textEnd, classes)
+                                                                                    : parseLine (p, first, textEnd, classes);
+        if (*end == 0)
+            break;
+        p = end + 1;
+        if (*end == '\r' && *p == '\n')
+            ++p;
+    }
+}
+
+const char* PresetFile::parseLine (const char* const begin, const char* const first, const char* const textEnd, const unsigned char* classes)
+{
+    LineParts parts;
+    auto plain = false, split = false;
+   #if VELTRANE_PRESET_FILE_SSE2
+    if (textEnd - first >= blockSize - 1)
+        plain = splitLineBlock (first, classes, parts, split);
+   #endif
+    if (! split)
+        plain = splitLineBytes (first, classes, parts);
+    if (! plain)
+    {
+        const auto* const end = skipToLineEnd (parts.end, textEnd, classes);
+        parseUnusualLine (begin, end);
+        return end;
     }
 
-    if (isPlainLine (begin, end))
-    {
-        auto first = begin + blanks;
-        auto last = end;
-        while (last > first && isBlank (last[-1]))
-            --last;
-        if (first == last)
-            return;
+    const auto* const end = parts.end;
+    if (first == end)
+        return end;   // blank
+    const std::string_view word { first, (size_t) (parts.wordEnd - first) };
+    if (namesOnly && ! isReadForTheName (word))
+        return end;
 
-        auto colon = first;
-        while (colon < last && *colon != ':')
-            ++colon;
-        auto keyEnd = colon;
-        while (keyEnd > first && isBlank (keyEnd[-1]))
-            --keyEnd;
-        auto valueStart = colon < last ? colon + 1 : last;
-        while (valueStart < last && isBlank (*valueStart))
-            ++valueStart;
-        auto wordEnd = first;
-        while (wordEnd < keyEnd && ! isBlank (*wordEnd))
-            ++wordEnd;
+    // most lines hold a number: such a line is read here at once
+    const auto& found = getWordTable ((int) currentSection).find (word);
+    const std::string_view value { parts.valueStart, (size_t) (parts.valueEnd - parts.valueStart) };
+    if (found.index >= 0 && isNumberKind (found.kind) && readNumberInto (found.kind, value, sectionValues[found.index]))
+        return end;
+    handleLine ({ first, (size_t) (parts.keyEnd - first) }, value, true, found.index, found.kind);
+    return end;
+}
 
-        handleLine ({ first, (size_t) (wordEnd - first) }, { first, (size_t) (keyEnd - first) },
-                    { valueStart, (size_t) (last - valueStart) }, true);
-        return;
-    }
-
+void PresetFile::parseUnusualLine (const char* begin, const char* end)
+{
     const auto text = juce::String (juce::CharPointer_UTF8 (begin), juce::CharPointer_UTF8 (end)).trim ();
     if (text.isEmpty ())
         return;
@@ -545,172 +940,157 @@ void PresetFile::parseLine (const char* begin, const char* end)
     const auto value = colon < 0 ? juce::String () : text.substring (colon + 1).trim ();
     const auto blank = key.indexOfChar (' ');
     const auto word = blank < 0 ? key : key.substring (0, blank);
-    handleLine (viewOf (word), viewOf (key), viewOf (value), false);
+    if (namesOnly && ! isReadForTheName (viewOf (word)))
+        return;
+    const auto& found = getWordTable ((int) currentSection).find (viewOf (word));
+    handleLine (viewOf (key), viewOf (value), false, found.index, found.kind);
 }
 
-void PresetFile::handleLine (std::string_view word, std::string_view key, std::string_view value, bool plain)
+bool PresetFile::isReadForTheName (std::string_view word) const noexcept
 {
     // for the name, only the section headers (which decide where a line belongs) and the
     // preset's "Name" count
-    if (namesOnly)
-    {
-        constexpr std::string_view nameKey { "Name" };
-        const auto isHeader = (currentSection == SectionKind::global && word == presetSectionWord)
-                           || (currentSection == SectionKind::preset && word == channelSectionWord)
-                           || (currentSection == SectionKind::channel && word == zoneSectionWord);
-        if (! isHeader && ! (currentSection == SectionKind::preset && word == nameKey))
-            return;
-    }
+    constexpr std::string_view nameKey { "Name" };
+    return (currentSection == SectionKind::global && word == presetSectionWord)
+        || (currentSection == SectionKind::preset && (word == channelSectionWord || word == nameKey))
+        || (currentSection == SectionKind::channel && word == zoneSectionWord);
+}
 
-    const auto found = getWordTable ((int) currentSection).find (word);
-    if (found == notAWord)
+void PresetFile::takeSectionValues ()
+{
+    // the parameters under a header that selects nothing are read (and their errors reported)
+    // but stored nowhere
+    sectionValues = discarded.data ();
+    switch (currentSection)
+    {
+        case SectionKind::preset:
+            sectionValues = data.preset.data ();
+            break;
+        case SectionKind::channel:
+            if (channelIndex >= 0)
+                sectionValues = data.channels[(size_t) channelIndex].data ();
+            break;
+        case SectionKind::zone:
+            if (channelIndex >= 0 && zoneIndex >= 0)
+                sectionValues = data.getZone (channelIndex, zoneIndex).data ();
+            break;
+        case SectionKind::global:
+            break;
+    }
+}
+
+void PresetFile::handleLine (std::string_view key, std::string_view value, bool plain, int keyIndex, PresetData::Kind kind)
+{
+    if (keyIndex == notAWord)
     {
         addParseError (unknownParameterError, "unknown " + juce::String (sectionNames[(int) currentSection]) + " parameter: "
                                                   + juce::String::fromUTF8 (key.data (), (int) key.size ()));
         return;
     }
 
-    if (found == sectionKeyIndex)
+    if (keyIndex == sectionKeyIndex)
     {
-        // the section number: the key's text after its first blank
-        const auto blank = key.find (' ');
-        const auto number = blank == std::string_view::npos ? 0 : readInteger (key.substr (blank + 1));
-        const auto outOfRange = [&] { addParseError (sectionNumberError, "section number out of range: " + juce::String::fromUTF8 (key.data (), (int) key.size ())); };
-
-        switch (currentSection)
-        {
-            case SectionKind::global:
-                data.id = number;
-                data.idAssigned = true;
-                enterSection (SectionKind::preset);
-                break;
-            case SectionKind::preset:
-                // the parameters under a header that selects no channel belong to none
-                channelIndex = number > 0 && number <= PresetData::numberOfChannels ? number - 1 : -1;
-                if (channelIndex < 0)
-                    outOfRange ();
-                enterSection (SectionKind::channel);
-                break;
-            case SectionKind::channel:
-            {
-                const auto channelValid = channelIndex >= 0;
-                zoneIndex = channelValid && number > 0 && number <= PresetData::numberOfZones ? number - 1 : -1;
-                // the zones of a channel that selects nothing were reported with their channel
-                if (zoneIndex < 0 && channelValid)
-                    outOfRange ();
-                enterSection (SectionKind::zone);
-                break;
-            }
-            case SectionKind::zone:
-                break;
-        }
+        enterSectionOf (key);
         return;
     }
 
-    using Kind = PresetData::Kind;
-    PresetData::Value* target = nullptr;
-    PresetData::Section section = PresetData::Section::preset;
-    switch (currentSection)
+    // the value as it is stored: the fields the kind does not use are zero and empty
+    auto& stored = sectionValues[keyIndex];
+    if (isNumberKind (kind))
     {
-        case SectionKind::preset:
-            target = &data.preset[(size_t) found];
-            break;
-        case SectionKind::channel:
-            section = PresetData::Section::channel;
-            if (channelIndex >= 0)
-                target = &data.channels[(size_t) channelIndex][(size_t) found];
-            break;
-        case SectionKind::zone:
-            section = PresetData::Section::zone;
-            if (channelIndex >= 0 && zoneIndex >= 0)
-                target = &data.getZone (channelIndex, zoneIndex)[(size_t) found];
-            break;
-        case SectionKind::global:
-            return;
+        if (! readNumberInto (kind, value, stored))
+            addParseError (parameterFormatError, getFormatErrorText (key, value));
+        return;
     }
 
     // texts keep no control characters; only a line that is not plain can hold one
-    const auto textOf = [plain] (std::string_view text)
+    const auto storeText = [&stored, plain] (std::string_view text)
     {
+        stored.integer = 0;
+        stored.number = 0.0;
+        stored.assigned = true;
+        if (holds (stored.text, text))
+            return;
         auto result = juce::String::fromUTF8 (text.data (), (int) text.size ());
-        return plain ? result : withoutControlCharacters (result);
+        stored.text = plain ? std::move (result) : withoutControlCharacters (result);
     };
 
-    PresetData::Value read;
-    read.assigned = true;
-    switch (PresetData::getDescriptors (section)[(size_t) found].kind)
+    if (kind != PresetData::Kind::cv)
     {
-        case Kind::integer:
-        case Kind::samplePoint:
-            read.integer = readInteger (value);
-            break;
-        case Kind::flag:
-            read.integer = readInteger (value) == 1 ? 1 : 0;
-            break;
-        case Kind::general:
-        case Kind::oneDecimal:
-        case Kind::twoDecimals:
-        case Kind::loopLength:
-            // "nan", "inf" or a number too large for a double ("1e400") is no value the device
-            // can hold: it is refused and the parameter keeps what it had
-            read.number = readDouble (value);
-            if (! std::isfinite (read.number))
-            {
-                addParseError (parameterFormatError, getFormatErrorText (key, value));
-                return;
-            }
-            break;
-        case Kind::text:
-        case Kind::name:
-            read.text = textOf (value);
-            break;
-        case Kind::cv:
-        {
-            if (value.find (' ') == std::string_view::npos)
-                addParseError (parameterFormatError, getFormatErrorText (key, value));
-            // parseCvInputAndAmount: the input before the first blank (none when the text starts
-            // with it), the amount after it (the whole text without a blank), at single precision
-            const auto stripped = plain ? juce::String () : withoutControlCharacters (textOf (value));
-            const auto cvText = plain ? value : viewOf (stripped);
-            const auto blank = cvText.find (' ');
-            read.text = blank != std::string_view::npos && blank > 0 ? getCvInputText (cvText.substr (0, blank)) : juce::String ();
-            read.number = (double) (float) readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
-            break;
-        }
+        storeText (value);
+        return;
     }
 
-    if (target != nullptr)
-        *target = std::move (read);
+    const auto blankInValue = value.find (' ');
+    if (blankInValue == std::string_view::npos)
+        addParseError (parameterFormatError, getFormatErrorText (key, value));
+    // parseCvInputAndAmount: the input before the first blank (none when the text starts with
+    // it), the amount after it (the whole text without a blank), at single precision
+    const auto stripped = plain ? juce::String () : withoutControlCharacters (juce::String::fromUTF8 (value.data (), (int) value.size ()));
+    const auto cvText = plain ? value : viewOf (stripped);
+    const auto blank = plain ? blankInValue : cvText.find (' ');
+    const auto input = blank != std::string_view::npos ? cvText.substr (0, blank) : std::string_view ();
+    stored.integer = 0;
+    stored.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
+    stored.assigned = true;
+    if (! holds (stored.text, input))
+        stored.text = cvInputTexts.get (input);
 }
 
-// A file names few CV inputs ("1A", "Off", ...) many times: each text is made once. The keys
-// are views of the texts' own bytes.
-juce::String PresetFile::getCvInputText (std::string_view input)
+void PresetFile::enterSectionOf (std::string_view key)
 {
-    if (const auto known = cvInputTexts.find (input); known != cvInputTexts.end ())
-        return known->second;
+    // the section number: the key's text after its first blank
+    const auto blank = key.find (' ');
+    const auto number = blank == std::string_view::npos ? 0 : readInteger (key.substr (blank + 1));
+    const auto outOfRange = [&] { addParseError (sectionNumberError, "section number out of range: " + juce::String::fromUTF8 (key.data (), (int) key.size ())); };
 
-    auto text = juce::String::fromUTF8 (input.data (), (int) input.size ());
-    if (cvInputTexts.size () < maximumCvInputTexts)
-        cvInputTexts.emplace (std::string_view (text.toRawUTF8 (), input.size ()), text);
-    return text;
+    switch (currentSection)
+    {
+        case SectionKind::global:
+            data.id = number;
+            data.idAssigned = true;
+            enterSection (SectionKind::preset);
+            break;
+        case SectionKind::preset:
+            // the parameters under a header that selects no channel belong to none
+            channelIndex = number > 0 && number <= PresetData::numberOfChannels ? number - 1 : -1;
+            if (channelIndex < 0)
+                outOfRange ();
+            enterSection (SectionKind::channel);
+            break;
+        case SectionKind::channel:
+        {
+            const auto channelValid = channelIndex >= 0;
+            zoneIndex = channelValid && number > 0 && number <= PresetData::numberOfZones ? number - 1 : -1;
+            // the zones of a channel that selects nothing were reported with their channel
+            if (zoneIndex < 0 && channelValid)
+                outOfRange ();
+            enterSection (SectionKind::zone);
+            break;
+        }
+        case SectionKind::zone:
+            break;
+    }
 }
 
 void PresetFile::enterSection (SectionKind section)
 {
-    openSections.push_back (section);
+    // (each section opens only the one below it: at most the preset, a channel and a zone)
+    jassert (numberOfOpenSections < openSections.size ());
+    openSections[numberOfOpenSections++] = section;
     currentSection = section;
+    takeSectionValues ();
 }
 
 void PresetFile::leaveSection ()
 {
-    const auto left = openSections.back ();
-    openSections.pop_back ();
+    const auto left = openSections[--numberOfOpenSections];
     if (left == SectionKind::channel)
         channelIndex = -1;
     else if (left == SectionKind::zone)
         zoneIndex = -1;
-    currentSection = openSections.empty () ? SectionKind::global : openSections.back ();
+    currentSection = numberOfOpenSections == 0 ? SectionKind::global : openSections[numberOfOpenSections - 1];
+    takeSectionValues ();
 }
 
 void PresetFile::addParseError (const juce::String& type, const juce::String& description)
@@ -736,9 +1116,7 @@ std::optional<std::string> PresetFile::makeFileBytes (const PresetData& preset, 
     const auto& reference = PresetData::getDefaults ();
 
     PresetText text;
-    text.out.reserve (40000);
-    text.addHeader (presetSectionWord, presetNumber);
-    ++text.level;
+    text.addHeader (presetSectionWord, presetNumber, 0);
     text.addParameters (S::preset, preset.preset, reference.preset);
     for (auto channel = 0; channel < PresetData::numberOfChannels; ++channel)
     {
@@ -746,25 +1124,21 @@ std::optional<std::string> PresetFile::makeFileBytes (const PresetData& preset, 
         if (preset.getZone (channel, 0)[PresetData::sampleKeyIndex].text.isEmpty ())
             continue;
 
-        text.addHeader (channelSectionWord, channel + 1);
-        ++text.level;
+        text.addHeader (channelSectionWord, channel + 1, 1);
         text.addParameters (S::channel, preset.channels[(size_t) channel], reference.channels[0]);
         for (auto zone = 0; zone < PresetData::numberOfZones; ++zone)
         {
             const auto& zoneValues = preset.getZone (channel, zone);
             if (zoneValues[PresetData::sampleKeyIndex].text.isEmpty ())
                 continue;
-            text.addHeader (zoneSectionWord, zone + 1);
-            ++text.level;
+            text.addHeader (zoneSectionWord, zone + 1, 2);
             text.addParameters (S::zone, zoneValues, reference.getZone (0, 0));
-            --text.level;
         }
-        --text.level;
     }
 
     if (text.holdsControlCharacter)
         return std::nullopt;
-    return std::move (text.out);
+    return text.out.take ();
 }
 
 std::optional<juce::String> PresetFile::makeFileText (juce::ValueTree presetTree, int presetNumber)
@@ -793,8 +1167,10 @@ std::optional<juce::String> PresetFile::makeFileText (const juce::File& presetFi
 bool PresetFile::write (juce::File presetFile, juce::ValueTree presetTreeToWrite)
 {
     PresetProperties presetToWrite (presetTreeToWrite);
-    const auto text = makeFileText (presetFile, presetTreeToWrite);
-    if (! text.has_value () || ! TextFile::replaceWithText (presetFile, *text))
+    if (! presetToWrite.isValid ())
+        return false;
+    const auto bytes = makeFileBytes (PresetData::fromTree (presetToWrite.getValueTree ()), getNumberToWrite (presetFile, presetToWrite));
+    if (! bytes.has_value () || ! TextFile::replaceWithData (presetFile, bytes->data (), bytes->size ()))
         return false;
 
     if (getPresetNumberFromName (presetFile) != noPresetNumber)
@@ -821,13 +1197,27 @@ void PresetFile::parseTextWithoutDefaults (const juce::String& text)
 
 juce::String PresetFile::readName (const juce::File& presetFile)
 {
-    juce::String text;
-    if (readText (presetFile, text).failed ())
+    juce::MemoryBlock bytes;
+    if (TextFile::readData (presetFile, maximumFileSize, "preset", bytes).failed ())
         return {};
+    return readName (std::move (bytes));
+}
+
+juce::String PresetFile::readName (juce::MemoryBlock bytes)
+{
     PresetFile reader;
     reader.namesOnly = true;
-    reader.parseText (text);
-    return reader.getData ().preset[PresetData::nameKeyIndex].text;
+    // ASCII needs no decoding: its bytes are its text's
+    if (isPlainAscii (static_cast<const char*> (bytes.getData ()), bytes.getSize ()))
+    {
+        bytes.append ("", 1);   // the null after the text
+        reader.startParse ();
+        reader.parseLines (static_cast<const char*> (bytes.getData ()));
+        reader.finishParse ();
+    }
+    else
+        reader.parseText (TextFile::decode (bytes));
+    return reader.data.preset[PresetData::nameKeyIndex].text;
 }
 
 juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)

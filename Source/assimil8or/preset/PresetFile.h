@@ -5,10 +5,10 @@
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Reads and writes the device's preset files (prstNNN.yml).
@@ -74,6 +74,8 @@ public:
     // name when the file holds none), or empty when the file cannot be read; only the lines that
     // can bear on it are looked at.
     static juce::String readName (const juce::File& presetFile);
+    // The same for a file's bytes, decoded as readLines decodes them.
+    static juce::String readName (juce::MemoryBlock bytes);
 
     // Reads the lines of a preset file into this object's preset, which starts as a copy of the
     // "default" parameter preset, and collects the parse errors. Never fails on any content.
@@ -94,7 +96,7 @@ public:
     juce::ValueTree getParseErrorsVT () const { return parseErrors; }
 
     // What the last parse read, as plain data (changes made to the tree afterwards are not in it).
-    const PresetData& getData () const noexcept { return data; }
+    const PresetData& getData () const;
 
     // Writes 'presetTree' into 'presetFile'. When the file has a preset file name, the written
     // preset is numbered after it and, once written, the tree's _id becomes that number; otherwise
@@ -124,16 +126,34 @@ private:
         zone
     };
 
-    void parseLine (const char* begin, const char* end);
-    void handleLine (std::string_view word, std::string_view key, std::string_view value, bool plain);
-    juce::String getCvInputText (std::string_view input);
+    // Reads the lines of a text that a null ends.
+    void parseLines (const char* text);
+    // Takes the indentation of the line at 'begin' (leaving the sections it closes) and returns
+    // where its text starts.
+    const char* enterLine (const char* begin);
+    // Whether reading only the name passes over the line whose text starts at 'first'.
+    bool isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept;
+    // Reads the line at 'begin', whose text starts at 'first', of a text that ends at the null at
+    // 'textEnd', and returns the line's end: the first byte that 'classes' (a table of 256 byte
+    // classes) takes for one.
+    const char* parseLine (const char* begin, const char* first, const char* textEnd, const unsigned char* classes);
+    void parseUnusualLine (const char* begin, const char* end);
+    bool isReadForTheName (std::string_view word) const noexcept;
+    // Points sectionValues at the values of the section being read.
+    void takeSectionValues ();
+    // Stores the value of a line whose first word has the index 'keyIndex' in the section's keys
+    // (or is no key, or the section key), of the kind 'kind'.
+    void handleLine (std::string_view key, std::string_view value, bool plain, int keyIndex, PresetData::Kind kind);
+    void enterSectionOf (std::string_view headerKey);
     void enterSection (SectionKind section);
     void leaveSection ();
     void addParseError (const juce::String& type, const juce::String& description);
     void startParse ();
     void finishParse ();
 
-    PresetData data;
+    // the values read; those that were not take the "default" preset's when first asked for
+    mutable PresetData data;
+    mutable bool defaultsPending { false };
     bool parsed { false };
     mutable juce::ValueTree presetTree;
     mutable bool treeIsCurrent { false };
@@ -141,15 +161,17 @@ private:
 
     // the reading state
     SectionKind currentSection { SectionKind::global };
-    std::vector<SectionKind> openSections;
+    std::array<SectionKind, 3> openSections {};
+    size_t numberOfOpenSections { 0 };
     int channelIndex { -1 };   // the channel section's channel; -1: none of the preset's
     int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
     int previousLevel { 0 };
     bool namesOnly { false };   // reading only what decides the preset's name
     bool withoutDefaults { false };   // values not read keep no default (parseTextWithoutDefaults)
 
-    static constexpr size_t maximumCvInputTexts = 64;
-    std::unordered_map<std::string_view, juce::String> cvInputTexts;
+    PresetData::CvInputTexts cvInputTexts;
+    std::array<PresetData::Value, PresetData::numberOfChannelKeys> discarded;   // values read under a header that selects nothing
+    PresetData::Value* sectionValues { discarded.data () };   // the current section's values, by key index
 
     JUCE_DECLARE_NON_COPYABLE (PresetFile)
 };

@@ -6,10 +6,13 @@
 #include "assimil8or/preset/PresetFixtures.h"
 #include "ScopedUnprivileged.h"
 #include "TestHelpers.h"
+#include "utility/IntegerText.h"
 #include "utility/TextFile.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <thread>
@@ -1128,5 +1131,205 @@ TEST (PresetFileReader, ReadingWithoutDefaultsGivesTheSameErrorsAndTree)
                     EXPECT_EQ (reader->getData ().getZone (channel, zone)[PresetData::sampleKeyIndex].text,
                                whole.getData ().getZone (channel, zone)[PresetData::sampleKeyIndex].text);
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+    // Texts of every kind of line the reader meets, some it never should: keys of every section
+    // and unknown ones, headers with good and bad numbers, every separator, numbers of many
+    // forms, CV values, texts with blanks and colons, tabs, control and non-ASCII characters,
+    // trailing blanks, lines much longer than a short one, and all three line ends.
+    class RandomPresetText
+    {
+    public:
+        explicit RandomPresetText (juce::int64 seed) : random (seed) {}
+
+        juce::String make ()
+        {
+            juce::String text;
+            const auto lines = random.nextInt (60);
+            for (auto line = 0; line < lines; ++line)
+            {
+                text += makeLine ();
+                if (line + 1 < lines || random.nextInt (4) == 0)
+                    text += pick ({ "\r\n", "\r\n", "\r\n", "\n", "\r" });
+            }
+            return text;
+        }
+
+    private:
+        juce::String makeLine ()
+        {
+            if (random.nextInt (12) == 0)
+                return random.nextBool () ? juce::String () : juce::String::repeatedString (" ", random.nextInt (5));
+
+            auto line = juce::String::repeatedString (" ", random.nextInt (5) == 0 ? random.nextInt (9) : 2 * random.nextInt (4));
+            if (random.nextInt (8) == 0)
+                return line + pick ({ "Preset", "Channel", "Zone" }) + pick ({ " ", "  ", "" }) + number () + pick ({ " :", ":", " : x", "" });
+
+            line += key ();
+            if (random.nextInt (10) == 0)
+                line += pick ({ " Start", " x", "\t1", "\xc3\xa9" });
+            if (random.nextInt (12) != 0)
+                line += pick ({ " : ", " : ", " : ", ":", " :", "  :  ", " :\t" });
+            line += value ();
+            if (random.nextInt (6) == 0)
+                line += juce::String::repeatedString (" ", 1 + random.nextInt (3));
+            return line;
+        }
+
+        juce::String key ()
+        {
+            using S = PresetData::Section;
+            const auto section = std::array { S::preset, S::channel, S::zone }[(size_t) random.nextInt (3)];
+            const auto& descriptors = PresetData::getDescriptors (section);
+            if (random.nextInt (15) == 0)
+                return pick ({ "Nmae", "Level2", "", "Sample", "Zone", "Zones" });
+            const auto& descriptor = descriptors[(size_t) random.nextInt ((int) descriptors.size ())];
+            return juce::String (descriptor.key.data (), descriptor.key.size ());
+        }
+
+        juce::String number ()
+        {
+            switch (random.nextInt (10))
+            {
+                case 0: return juce::String (random.nextInt (20) - 5);
+                case 1: return "-" + juce::String (random.nextInt (1000));
+                case 2: return juce::String (random.nextInt (100000)) + "." + juce::String (random.nextInt (1000));
+                case 3: return juce::String ((random.nextDouble () - 0.5) * std::pow (10.0, random.nextInt (30) - 15));
+                case 4: return pick ({ "1.", ".5", "-.5", "+3", "007", "-0", "-0.00", "1e3", "2.5E-2", "5,5", "1.2.3", "nan", "inf", "1e400" });
+                case 5: return juce::String (random.nextInt64 ());
+                case 6: return "123456789012345678901234567890";
+                case 7: return juce::String (random.nextInt (10)) + pick ({ "x", " 5", "\t", "\x01", "\x7f" });
+                default: return juce::String (random.nextInt (9));
+            }
+        }
+
+        juce::String value ()
+        {
+            switch (random.nextInt (8))
+            {
+                case 0: return pick ({ "Off", "1A", "8C" }) + pick ({ " ", "  ", "" }) + number ();
+                case 1: return pick ({ "kick.wav", "a: b", "with blanks inside", juce::String::fromUTF8 ("caf\xc3\xa9"), "ta\tb", "x\x01y", "" });
+                case 2: return juce::String::repeatedString ("long-", 4 + random.nextInt (12)) + number ();
+                case 3: return "";
+                default: return number ();
+            }
+        }
+
+        juce::String pick (std::initializer_list<juce::String> choices)
+        {
+            return *(choices.begin () + random.nextInt ((int) choices.size ()));
+        }
+
+        juce::Random random;
+    };
+}
+
+// The reader splits a whole text by itself (and most of its lines sixteen or thirty-two bytes at a
+// time); it reads any text as the lines the framework splits it into, to the same preset, the
+// same errors in the same order and the same plain data, with and without the defaults, and
+// reading only the name gives the name of the whole read.
+TEST (PresetFileReader, ReadingAWholeTextReadsAsItsLines)
+{
+    RandomPresetText maker (20261227);
+    for (auto round = 0; round < 1500; ++round)
+    {
+        const auto text = maker.make ();
+        SCOPED_TRACE ("round " + juce::String (round) + ": " + text.replace ("\r", "\\r").replace ("\n", "\\n"));
+
+        PresetFile whole;
+        whole.parseText (text);
+        PresetFile lines;
+        lines.parse (TextFile::splitLines (text));
+        ASSERT_TRUE (whole.getParseErrorsVT ().isEquivalentTo (lines.getParseErrorsVT ()))
+            << whole.getParseErrorsVT ().toXmlString () << lines.getParseErrorsVT ().toXmlString ();
+        ASSERT_TRUE (arePresetsEqual (whole.getPresetVT (), lines.getPresetVT ()));
+        ASSERT_EQ (PresetFile::makeFileText (whole.getData (), 1), PresetFile::makeFileText (whole.getPresetVT (), 1));
+
+        PresetFile checks;
+        checks.parseTextWithoutDefaults (text);
+        ASSERT_TRUE (checks.getParseErrorsVT ().isEquivalentTo (whole.getParseErrorsVT ()));
+
+        const auto* bytes = text.toRawUTF8 ();
+        ASSERT_EQ (PresetFile::readName (juce::MemoryBlock (bytes, std::strlen (bytes))), presetOf (whole.getPresetVT ()).getName ());
+    }
+}
+
+// Reading only the name decodes the bytes as a whole read does: ASCII as it is, everything else
+// (a byte-order mark, UTF-8, Windows-1252, UTF-16, a null) through the framework's decoding.
+TEST (PresetFileReader, ReadingOnlyTheNameOfBytesGivesTheReadersName)
+{
+    const std::string lineOfZone = "      Sample : " + std::string (40, 'z') + ".wav\r\n";
+    const std::vector<std::string> texts {
+        std::string ("Preset 1 :\r\n  Name : Drums"),
+        std::string ("Preset 1 :\n  Name : Unix\n"),
+        std::string ("Preset 1 :\r  Name : Old Mac\r"),
+        std::string ("\xef\xbb\xbfPreset 1 :\r\n  Name : Marked"),
+        std::string ("Preset 1 :\r\n  Name : Caf\xe9"),                          // Windows-1252
+        std::string ("Preset 1 :\r\n  Name : Caf\xc3\xa9"),                      // UTF-8
+        std::string ("\xff\xfeP\0r\0e\0s\0e\0t\0 \0" "1\0 \0:\0", 22),           // UTF-16
+        std::string ("Preset 1 :\r\n  Name : Before\0  Name : After", 41),     // a null ends the text
+        std::string ("Preset 1 :\r\n  Channel 1 :\r\n    Zone 1 :\r\n") + lineOfZone + lineOfZone + "      Side : 1\x01\x7f\r\n  Name : Late",
+        std::string ("Preset 1 :\r\n  Channel 1 :\r\n    Zones : 1\r\n    Zone:2\r\n    Zone\t3 :\r\n  Name : After zones"),
+        std::string ("Preset 1 :\r\n  Name : " + std::string (100, 'n') + "\r\n  Channel 9 :\r\n    Zone 1 :\r\n  Name : x"),
+        std::string ("  Name : indented first"),
+        std::string (),
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (juce::String::fromUTF8 (text.data (), (int) text.size ()).replace ("\r", "\\r").replace ("\n", "\\n"));
+        const juce::MemoryBlock bytes (text.data (), text.size ());
+        PresetFile whole;
+        whole.parseText (TextFile::decode (bytes));
+        EXPECT_EQ (PresetFile::readName (bytes), presetOf (whole.getPresetVT ()).getName ());
+    }
+}
+
+namespace
+{
+    size_t keyIndex (PresetData::Section section, std::string_view key)
+    {
+        const auto& descriptors = PresetData::getDescriptors (section);
+        for (size_t index = 0; index < descriptors.size (); ++index)
+            if (descriptors[index].key == key)
+                return index;
+        ADD_FAILURE () << "no key " << key;
+        return 0;
+    }
+}
+
+// The reader's short number paths give what the framework's readers give for every form a value
+// can take, whatever follows the number on its line.
+TEST (PresetFileReader, NumbersReadAsTheFrameworkReadsThem)
+{
+    const std::vector<juce::String> values {
+        "0", "7", "-7", "+7", "007", "-0", "12.", "12.5", "-6.25", "0.000001", "123456789012345", "1234567890123456",
+        "12345678901234567", "123456789012345678", "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999",
+        "1e3", "1.5E-2", "5,5", "1.2.3", ".5", "-.5", "x", "-", "+", "  3", "3 x", "0x10", "1.0000000000000002",
+        "4503599627370497.5", "9007199254740993",
+    };
+    for (const auto& value : values)
+    {
+        SCOPED_TRACE (value);
+        const auto read = [&] (const juce::String& line)
+        {
+            PresetFile reader;
+            reader.parseText ("Preset 1 :\r\n  Channel 1 :\r\n" + line + "\r\n    Zone 1 :\r\n      SampleStart : " + value);
+            return reader.getData ();
+        };
+        const auto data = read ("    Attack : " + value + "\r\n    Aliasing : " + value + "\r\n    Reverse : " + value);
+        const auto expectedNumber = value.getDoubleValue ();
+        if (std::isfinite (expectedNumber))
+        {
+            // (a zero written with a minus sign keeps it, as strtod reads it)
+            const auto number = data.channels[0][keyIndex (PresetData::Section::channel, "Attack")].number;
+            EXPECT_TRUE (number == expectedNumber && (std::signbit (number) == std::signbit (expectedNumber) || value.startsWith ("-")));
+        }
+        EXPECT_EQ (data.channels[0][keyIndex (PresetData::Section::channel, "Aliasing")].integer, parseSaturatedInt (value));
+        EXPECT_EQ (data.channels[0][keyIndex (PresetData::Section::channel, "Reverse")].integer, parseSaturatedInt (value) == 1 ? 1 : 0);
+        EXPECT_EQ (data.getZone (0, 0)[keyIndex (PresetData::Section::zone, "SampleStart")].integer, parseSaturatedInt (value));
     }
 }
