@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -14,6 +16,37 @@ namespace
         1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
         1000000000ull, 10000000000ull
     };
+
+    // Where the digits of the exponent of the number at the text's start begin and end, when its
+    // exponent has more than nine digits besides leading zeros; { nullptr, nullptr } otherwise.
+    // The framework's reader adds an exponent's digits up in an int, which such an exponent
+    // overflows; nine nines say as much as any longer one (too large or too small for a double).
+    std::pair<const char*, const char*> findOverlongExponent (std::string_view text) noexcept
+    {
+        const auto* p = text.data ();
+        const auto* const end = p + text.size ();
+        auto isDigitAt = [&end] (const char* q) { return q < end && *q >= '0' && *q <= '9'; };
+        while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+            ++p;
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        for (auto point = false; p < end && (isDigitAt (p) || (*p == '.' && ! point)); ++p)
+            point = point || *p == '.';
+        if (! (p < end && (*p == 'e' || *p == 'E')))
+            return { nullptr, nullptr };
+        ++p;
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        const auto* const digits = p;
+        while (p < end && *p == '0')
+            ++p;
+        const auto* const significant = p;
+        while (isDigitAt (p))
+            ++p;
+        if (p - significant <= 9)
+            return { nullptr, nullptr };
+        return { digits, p };
+    }
 
     // Room for every text the short paths write (a sign, 13 digits, a point and 10 decimals).
     constexpr std::ptrdiff_t shortTextRoom = 32;
@@ -205,6 +238,12 @@ namespace DecimalText
             }
         }
 
+        if (const auto [exponentStart, exponentEnd] = findOverlongExponent (text); exponentStart != nullptr)
+        {
+            auto capped = std::string (start, exponentStart) + "999999999";
+            auto pointer = juce::CharPointer_UTF8 (capped.c_str ());
+            return juce::CharacterFunctions::readDoubleValue (pointer);
+        }
         static const char emptyText[] = "";
         auto pointer = juce::CharPointer_UTF8 (text.empty () ? emptyText : start);
         return juce::CharacterFunctions::readDoubleValue (pointer);

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -196,5 +197,25 @@ TEST (DecimalText, ReadsDoublesAsTheFramework)
         if (expected == 0.0 && isPlainNegativeDecimal (text))
             expected = -0.0;
         ASSERT_EQ (std::memcmp (&actual, &expected, sizeof (double)), 0) << "'" << text << "': " << describe (actual) << " against " << describe (expected);
+    }
+}
+
+// The framework's reader adds an exponent's digits up in an int: an exponent of more than nine
+// digits is read here as too large or too small, without the overflow.
+TEST (DecimalText, ExponentsOfManyDigitsReadAsTooLargeOrTooSmall)
+{
+    constexpr auto inf = std::numeric_limits<double>::infinity ();
+    const std::vector<std::pair<std::string, double>> cases {
+        { "1e99999999999", inf },
+        { "-1E+123456789012345", -inf },
+        { "2.5e-12345678901", 0.0 },
+        { "-2.5e-0000000000012345678901", -0.0 },
+        { "3.5E+00000000000000000002", 350.0 },   // leading zeros are no digits of the exponent
+        { "7e1234567890 1", inf },
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        const auto actual = DecimalText::readDouble (text);
+        EXPECT_EQ (std::memcmp (&actual, &expected, sizeof (double)), 0) << "'" << text << "': " << describe (actual);
     }
 }
