@@ -488,34 +488,6 @@ namespace
 
     unsigned char classOf (const unsigned char* classes, char c) noexcept { return classes[(unsigned char) c]; }
 
-    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
-
-    // The views point into text that a blank, a line end or the terminating null follows, so the
-    // framework's number readers, which stop at the first character that is no part of a number,
-    // never read past them.
-    const char emptyText[] = "";
-
-    // parseSaturatedInt of the text: a sign and digits are read here, anything else (white
-    // space first, which may be a non-ASCII character) by parseSaturatedInt itself.
-    forcedinline int readInteger (std::string_view text) noexcept
-    {
-        const auto* p = text.data ();
-        const auto* const end = p + text.size ();
-        if (p == end || ! (isDigit (*p) || *p == '-' || *p == '+'))
-            return parseSaturatedInt (juce::StringRef (juce::String::CharPointerType (text.empty () ? emptyText : text.data ())));
-
-        const auto negative = *p == '-';
-        if (*p == '-' || *p == '+')
-            ++p;
-        constexpr juce::uint64 limit = (juce::uint64) std::numeric_limits<int>::max () + 1;
-        juce::uint64 magnitude = 0;
-        for (; p < end && isDigit (*p); ++p)
-            magnitude = std::min (magnitude * 10 + (juce::uint64) (*p - '0'), limit);
-        if (negative)
-            return magnitude == limit ? std::numeric_limits<int>::min () : -(int) magnitude;
-        return (int) std::min (magnitude, limit - 1);
-    }
-
     bool isNumberKind (PresetData::Kind kind) noexcept
     {
         using Kind = PresetData::Kind;
@@ -541,10 +513,10 @@ namespace
         {
             case Kind::integer:
             case Kind::samplePoint:
-                storeNumber (stored, readInteger (value), 0.0);
+                storeNumber (stored, parseSaturatedIntView (value), 0.0);
                 return true;
             case Kind::flag:
-                storeNumber (stored, readInteger (value) == 1 ? 1 : 0, 0.0);
+                storeNumber (stored, parseSaturatedIntView (value) == 1 ? 1 : 0, 0.0);
                 return true;
             default:
                 break;
@@ -1041,7 +1013,7 @@ void PresetFile::enterSectionOf (std::string_view key)
 {
     // the section number: the key's text after its first blank
     const auto blank = key.find (' ');
-    const auto number = blank == std::string_view::npos ? 0 : readInteger (key.substr (blank + 1));
+    const auto number = blank == std::string_view::npos ? 0 : parseSaturatedIntView (key.substr (blank + 1));
     const auto outOfRange = [&] { addParseError (sectionNumberError, "section number out of range: " + juce::String::fromUTF8 (key.data (), (int) key.size ())); };
 
     switch (currentSection)
