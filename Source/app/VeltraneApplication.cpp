@@ -46,7 +46,8 @@ void VeltraneApplication::initialise (const juce::String&)
     initPresetManager ();
     initSystemServices ();
     initDirectoryValueTree ();
-    audioPlayer.init (rootProperties.getValueTree ());
+    // The device is opened once the window is up: scanning the system's devices can take long.
+    audioPlayer.init (rootProperties.getValueTree (), AudioPlayer::AudioDevice::openWhenStarted);
     initUi ();
     startTimer (quitPollPeriodMs);
 }
@@ -234,8 +235,11 @@ void VeltraneApplication::timerCallback ()
 VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::ValueTree rootTree)
     : juce::DocumentWindow (name,
                             juce::Desktop::getInstance ().getDefaultLookAndFeel ().findColour (juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::allButtons)
+                            juce::DocumentWindow::allButtons,
+                            false)
 {
+    // Kept off the desktop until it is complete: each change of the title bar, the resizing or
+    // the look and feel of a window on the desktop makes a new native window.
     setUsingNativeTitleBar (true);
     // the content is the first to measure text
     waitForTypefaces ();
@@ -256,6 +260,7 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
     else
         setBounds (placement.bounds);
 
+    addToDesktop ();
     setVisible (true);
 
     // Painted at once: left to the framework, the first paint waits for its next repaint tick,

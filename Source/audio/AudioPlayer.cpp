@@ -5,6 +5,7 @@
 #include "assimil8or/preset/PresetManagerProperties.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -67,6 +68,24 @@ void AudioPlayer::init (juce::ValueTree rootTree, AudioDevice audioDevice)
     audioDeviceManager.addChangeListener (this);
 
     if (audioDevice == AudioDevice::open)
+    {
+        openAudioDevice (audioSettingsProperties.getAudioDeviceConfig ());
+    }
+    else if (audioDevice == AudioDevice::openWhenStarted)
+    {
+        audioOpenPending = true;
+        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioPlayer> (this)]
+        {
+            if (auto* player = weakThis.get ())
+                player->openPendingAudioDevice ();
+        });
+    }
+}
+
+void AudioPlayer::openPendingAudioDevice ()
+{
+    // the set-up stored when it runs, which is the one init found unless the dialog came first
+    if (std::exchange (audioOpenPending, false))
         openAudioDevice (audioSettingsProperties.getAudioDeviceConfig ());
 }
 
@@ -91,6 +110,7 @@ void AudioPlayer::shutdownAudio ()
     if (configDialog != nullptr)
         delete configDialog.getComponent ();
 
+    audioOpenPending = false;
     audioDeviceManager.removeChangeListener (this);
     if (audioOpened)
     {
@@ -116,6 +136,9 @@ void AudioPlayer::showConfigDialog ()
         configDialog->toFront (true);
         return;
     }
+
+    // the dialog shows and changes the opened device
+    openPendingAudioDevice ();
 
     // Built at its first showing: made with the player, it would scan the audio devices and lay
     // out its controls while the program starts, for a dialog seldom opened.

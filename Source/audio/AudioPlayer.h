@@ -40,16 +40,19 @@ public:
     static constexpr int configDialogWidth = 400;
     static constexpr int configDialogHeight = 600;
 
-    // Whether init opens the audio device; tools and tests that drive the callback themselves
-    // leave it closed.
-    enum class AudioDevice { open, leaveClosed };
+    // Whether init opens the audio device: at once; from a call it posts to the message loop,
+    // which runs once the current message is done (the application's start-up: the window is
+    // shown before the device scan, which can take long, begins); or not at all, for tools and
+    // tests that drive the callback themselves.
+    enum class AudioDevice { open, openWhenStarted, leaveClosed };
 
     // Opens no device.
     AudioPlayer ();
     ~AudioPlayer () override;
 
     // Binds the trees of 'rootTree' ("Root"), creating "AudioSettings" and "AudioPlayer" when
-    // missing, and opens the device from the stored set-up. Message thread, once.
+    // missing, and opens the device from the stored set-up as 'audioDevice' says. Message
+    // thread, once.
     void init (juce::ValueTree rootTree, AudioDevice audioDevice = AudioDevice::open);
 
     // Detaches the player from the device and closes it; closes the settings dialog.
@@ -65,6 +68,9 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     juce::AudioDeviceManager& getAudioDeviceManager () noexcept { return audioDeviceManager; }
+    // Whether the device manager has been opened from the stored set-up (it may still have found
+    // no device) and not shut down since.
+    bool isAudioDeviceOpened () const noexcept { return audioOpened; }
     // The open settings dialog, or null.
     juce::DialogWindow* getConfigDialog () const { return configDialog.getComponent (); }
     // What the callback plays from (for tests and diagnostics).
@@ -82,6 +88,7 @@ private:
     };
 
     void openAudioDevice (const juce::String& audioDeviceConfig);
+    void openPendingAudioDevice ();
     void showConfigDialog ();
     void handlePlayStateChange (PlayState playState);
     void bindSampleSource (int channelIndex, int zoneIndex);
@@ -113,6 +120,7 @@ private:
     int blockSize = 128;
     double sampleRateRatio = 0.0;
     bool audioOpened = false;
+    bool audioOpenPending = false;   // a posted opening that has not run yet
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPlayer)
     JUCE_DECLARE_NON_COPYABLE (AudioPlayer)

@@ -127,3 +127,50 @@ TEST (AudioPlayerDevice, SettingsDialogOpensOncePerTriggerAndClosesWithThePlayer
     rig.reset ();
     EXPECT_EQ (dialog, nullptr);
 }
+
+TEST (AudioPlayerDevice, OpeningWhenStartedWaitsForTheMessageLoopAndNeverOutlivesThePlayer)
+{
+    // opened by the posted call, from the set-up stored by then
+    {
+        AudioPlayerRig rig (AudioPlayer::AudioDevice::openWhenStarted, foreignSetup);
+        EXPECT_FALSE (rig.player.isAudioDeviceOpened ());
+        EXPECT_EQ (rig.player.getAudioDeviceManager ().getCurrentAudioDeviceType (), juce::String ());
+        ASSERT_TRUE (test::runPostedCalls ());
+        EXPECT_TRUE (rig.player.isAudioDeviceOpened ());
+        ASSERT_TRUE (test::runPostedCalls ()) << "what opening the device posted has landed";
+        const auto text = getStoredSetup (rig);
+        EXPECT_TRUE (text == foreignSetup || text.contains ("<DEVICESETUP")) << text;
+    }
+
+    // shut down before the call runs: it opens nothing
+    {
+        AudioPlayerRig rig (AudioPlayer::AudioDevice::openWhenStarted);
+        rig.player.shutdownAudio ();
+        ASSERT_TRUE (test::runPostedCalls ());
+        EXPECT_FALSE (rig.player.isAudioDeviceOpened ());
+        EXPECT_EQ (rig.player.getAudioDeviceManager ().getCurrentAudioDeviceType (), juce::String ());
+    }
+
+    // the settings dialog asked for first opens the device at once, and the posted call then
+    // does not open it a second time
+    {
+        AudioPlayerRig rig (AudioPlayer::AudioDevice::openWhenStarted);
+        rig.editor.triggerShowConfigDialog ();
+        EXPECT_TRUE (rig.player.isAudioDeviceOpened ());
+        ASSERT_NE (rig.player.getConfigDialog (), nullptr);
+        auto& deviceManager = rig.player.getAudioDeviceManager ();
+        const auto typeBefore = deviceManager.getCurrentAudioDeviceType ();
+        const auto* deviceBefore = deviceManager.getCurrentAudioDevice ();
+        ASSERT_TRUE (test::runPostedCalls ());
+        EXPECT_EQ (deviceManager.getCurrentAudioDeviceType (), typeBefore);
+        EXPECT_EQ (deviceManager.getCurrentAudioDevice (), deviceBefore);
+    }
+
+    // a player gone before its call runs: the call finds nothing to open (a dangling player
+    // would be reached here, which the sanitizer runs report)
+    {
+        auto rig = std::make_unique<AudioPlayerRig> (AudioPlayer::AudioDevice::openWhenStarted);
+        rig.reset ();
+        EXPECT_TRUE (test::runPostedCalls ());
+    }
+}

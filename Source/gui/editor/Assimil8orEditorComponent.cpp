@@ -389,18 +389,16 @@ void Assimil8orEditorComponent::loadSampleIntoCurrentZone (juce::String fileName
 ChannelEditor& Assimil8orEditorComponent::ensureChannelEditor (int channelIndex)
 {
     auto& tab = channelTabContents[(size_t) channelIndex];
-    if (tab.editor == nullptr)
+    if (tab.getContent () == nullptr)
     {
-        tab.editor = std::make_unique<ChannelEditor> ();
-        tab.editor->setBounds (tab.getLocalBounds ());
-        tab.addAndMakeVisible (*tab.editor);
+        tab.makeContent ();
         if (boundRootTree.isValid ())
         {
             stopKeepingZoneSides (channelIndex);
             bindChannelEditor (channelIndex);
         }
     }
-    return *tab.editor;
+    return *tab.getContent ();
 }
 
 void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
@@ -415,16 +413,8 @@ void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
         if (zoneIndex >= (int) keepers.size ())
             return false;
 
-        auto& keeper = keepers[(size_t) zoneIndex];
-        keeper.zone.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
-        keeper.sample.wrap (sampleManager.getSamplePropertiesVT (channel.getId () - 1, keeper.zone.getId () - 1), WrapMode::existingOnly,
-                            ChangeCallbacks::off);
-        keeper.zone.onSideChange = [&keeper] (int side)
-        {
-            if (ZoneEditor::isRightSideOfMonoSample (keeper.sample, side))
-                keeper.zone.setSide (0);
-        };
-        keeper.zone.onSideChange (keeper.zone.getSide ());
+        const ZoneProperties zone (zoneTree, WrapMode::existingOnly, ChangeCallbacks::off);
+        keepers[(size_t) zoneIndex].keep (zoneTree, sampleManager.getSamplePropertiesVT (channel.getId () - 1, zone.getId () - 1));
         return true;
     });
 }
@@ -432,27 +422,15 @@ void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
 void Assimil8orEditorComponent::stopKeepingZoneSides (int channelIndex)
 {
     for (auto& keeper : zoneSideKeepers[(size_t) channelIndex])
-        keeper.zone.onSideChange = nullptr;
+        keeper.stop ();
 }
 
 void Assimil8orEditorComponent::bindChannelEditor (int channelIndex)
 {
-    auto& channelEditor = *channelTabContents[(size_t) channelIndex].editor;
+    auto& channelEditor = *channelTabContents[(size_t) channelIndex].getContent ();
     channelEditor.init (boundChannelTrees[(size_t) channelIndex], boundUneditedChannelTrees[(size_t) channelIndex], boundRootTree,
                         copyBufferZoneProperties.getValueTree (), &zoneCopyBufferHasData);
     channelEditor.displayToolsMenu = [this] (int toolsChannelIndex) { showChannelToolsMenu (toolsChannelIndex); };
-}
-
-void Assimil8orEditorComponent::ChannelTab::visibilityChanged ()
-{
-    if (isVisible () && editor == nullptr && onFirstShown != nullptr)
-        onFirstShown ();
-}
-
-void Assimil8orEditorComponent::ChannelTab::resized ()
-{
-    if (editor != nullptr)
-        editor->setBounds (getLocalBounds ());
 }
 
 // ---------------------------------------------------------------------------------------------

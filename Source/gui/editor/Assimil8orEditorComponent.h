@@ -11,9 +11,11 @@
 #include "audio/SampleProperties.h"
 #include "gui/editor/PresetImportExport.h"
 #include "gui/editor/channel/ChannelEditor.h"
+#include "gui/editor/zone/ZoneSideKeeper.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomTextEditor.h"
 #include "gui/widgets/CvInputComboBox.h"
+#include "gui/widgets/LazyTabContent.h"
 #include "gui/widgets/WindowDecorator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -120,7 +122,7 @@ public:
     // The panel of a channel; built here when its tab has not been shown yet.
     ChannelEditor& getChannelEditor (int channelIndex) { return ensureChannelEditor (channelIndex); }
     // Whether the panel of a channel has been built (its tab shown, or the panel asked for).
-    bool isChannelEditorBuilt (int channelIndex) const { return channelTabContents[(size_t) channelIndex].editor != nullptr; }
+    bool isChannelEditorBuilt (int channelIndex) const { return channelTabContents[(size_t) channelIndex].getContent () != nullptr; }
 
     void paint (juce::Graphics& g) override;
     void resized () override;
@@ -200,30 +202,16 @@ private:
     juce::Label xfadeGroupsLabel;
     std::array<XfadeGroup, numXfadeGroups> xfadeGroups;
 
-    // The content of a channel tab. Its channel editor, the largest part of the window, is built
+    // The content of a channel tab: its channel editor, the largest part of the window, is built
     // when the tab is first shown or the editor is first asked for, and bound to the trees the
-    // preset editor was given; until then the tab holds nothing that could show or change.
-    class ChannelTab : public juce::Component
-    {
-    public:
-        std::function<void ()> onFirstShown;
-        std::unique_ptr<ChannelEditor> editor;
-
-        void visibilityChanged () override;
-        void resized () override;
-    };
+    // preset editor was given.
+    using ChannelTab = LazyTabContent<ChannelEditor>;
 
     ChannelEditor& ensureChannelEditor (int channelIndex);
     void bindChannelEditor (int channelIndex);
 
-    // The one change a zone panel makes to the preset of its own accord: a right side asked of
-    // its loaded one-channel sample is stored as the left side. Until a channel's panel is built,
-    // these wrappers make that change for the channel's zones.
-    struct ZoneSideKeeper
-    {
-        ZoneProperties zone;
-        SampleProperties sample;
-    };
+    // Until a channel's panel is built, these keep the zone panels' one change of their own
+    // accord (ZoneSideKeeper) for the channel's zones.
     void keepZoneSides (int channelIndex);
     void stopKeepingZoneSides (int channelIndex);
     std::array<std::array<ZoneSideKeeper, SampleManagerProperties::numZonesPerChannel>, numChannels> zoneSideKeepers;

@@ -318,7 +318,9 @@ void ChannelEditor::setupZoneTabs ()
     const auto tabColour = juce::Colour (0xff555555);
     for (auto zoneIndex = 0; zoneIndex < numZones; ++zoneIndex)
     {
-        zoneTabs.addTab (juce::String (zoneIndex + 1), tabColour, &zoneEditors[(size_t) zoneIndex], false);
+        auto& tab = zoneTabContents[(size_t) zoneIndex];
+        tab.onFirstShown = [this, zoneIndex] { ensureZoneEditor (zoneIndex); };
+        zoneTabs.addTab (juce::String (zoneIndex + 1), tabColour, &tab, false);
         zoneTabs.setTabBackgroundColour (zoneIndex, zoneTabs.getTabBackgroundColour (zoneIndex).darker (0.2f));
     }
     zoneTabs.setTabBarDepth (zoneTabs.getTabBarDepth () + 5);
@@ -529,8 +531,9 @@ void ChannelEditor::parameterUiChanged (const Row& row)
     if (row.property == CP::ChannelModePropertyId)
         updateWidgetsForChannelMode ();
     else if (row.property == CP::LoopLengthIsEndPropertyId)
-        for (auto& zoneEditor : zoneEditors)
-            zoneEditor.setLoopLengthIsEnd (channelProperties.getLoopLengthIsEnd ());
+        for (auto& tab : zoneTabContents)
+            if (auto* zoneEditor = tab.getContent ())
+                zoneEditor->setLoopLengthIsEnd (channelProperties.getLoopLengthIsEnd ());
 }
 
 ChannelEditor::ParameterWidgets* ChannelEditor::findParameterWidgets (const juce::Identifier& parameter) const
@@ -648,17 +651,21 @@ void ChannelEditor::init (juce::ValueTree channelTree, juce::ValueTree uneditedC
     setupChannelPropertiesCallbacks ();
     waveformDisplay.init (channelTree, rootTree);
 
-    channelProperties.forEachZone ([this, &rootTree] (juce::ValueTree zoneTree, int zoneIndex)
+    boundRootTree = rootTree;
+    // the sample states the zone editors bind to (ZoneEditor::init)
+    SampleManagerProperties sampleStates (runtimeRoot, WrapMode::createIfMissing);
+    channelProperties.forEachZone ([this, &sampleStates] (juce::ValueTree zoneTree, int zoneIndex)
     {
         if (zoneIndex >= numZones)
             return false;
 
-        auto& zoneEditor = zoneEditors[(size_t) zoneIndex];
-        zoneEditor.init (zoneTree, uneditedChannelProperties.getZoneVT (zoneIndex), rootTree);
-        zoneEditor.displayToolsMenu = [this] (int toolsZoneIndex) { showZoneToolsMenu (toolsZoneIndex); };
-
         auto& zone = zoneProperties[(size_t) zoneIndex];
         zone.wrap (zoneTree, WrapMode::existingOnly, ChangeCallbacks::on);
+        if (isZoneEditorBuilt (zoneIndex))
+            bindZoneEditor (zoneIndex);
+        else
+            zoneSideKeepers[(size_t) zoneIndex].keep (zoneTree, sampleStates.getSamplePropertiesVT (channelIndex, zone.getId () - 1));
+
         zone.onSampleChange = [this] (juce::String)
         {
             ensureProperZoneIsSelected ();
@@ -683,12 +690,34 @@ void ChannelEditor::init (juce::ValueTree channelTree, juce::ValueTree uneditedC
 
 void ChannelEditor::loadSampleIntoCurrentZone (juce::String fileName)
 {
-    auto* zoneEditor = dynamic_cast<ZoneEditor*> (zoneTabs.getCurrentContentComponent ());
-    if (zoneEditor == nullptr)
+    const auto zoneIndex = zoneTabs.getCurrentTabIndex ();
+    if (zoneIndex < 0 || zoneIndex >= numZones)
         return;
 
-    const auto zoneIndex = static_cast<int> (std::distance (zoneEditors.data (), zoneEditor));
-    zoneEditor->loadSamples (zoneProperties[(size_t) zoneIndex].getId () - 1, { fileName });
+    ensureZoneEditor (zoneIndex).loadSamples (zoneProperties[(size_t) zoneIndex].getId () - 1, { fileName });
+}
+
+ZoneEditor& ChannelEditor::ensureZoneEditor (int zoneIndex)
+{
+    auto& tab = zoneTabContents[(size_t) zoneIndex];
+    if (tab.getContent () == nullptr)
+    {
+        tab.makeContent ();
+        if (boundRootTree.isValid ())
+        {
+            zoneSideKeepers[(size_t) zoneIndex].stop ();
+            bindZoneEditor (zoneIndex);
+        }
+    }
+    return *tab.getContent ();
+}
+
+void ChannelEditor::bindZoneEditor (int zoneIndex)
+{
+    auto& zoneEditor = *zoneTabContents[(size_t) zoneIndex].getContent ();
+    zoneEditor.init (channelProperties.getZoneVT (zoneIndex), uneditedChannelProperties.getZoneVT (zoneIndex), boundRootTree);
+    zoneEditor.displayToolsMenu = [this] (int toolsZoneIndex) { showZoneToolsMenu (toolsZoneIndex); };
+    zoneEditor.setStereoRightMode (channelProperties.getChannelMode () == stereoRightChannelMode);
 }
 
 void ChannelEditor::showParameterMenu (const juce::Component& widget, const juce::Identifier& parameter, ParameterPart part)
@@ -816,8 +845,9 @@ void ChannelEditor::updateWidgetsForChannelMode ()
     stereoRightOverlay.setVisible (stereoRight);
     for (auto* component : getStereoRightLockedComponents ())
         component->setEnabled (! stereoRight);
-    for (auto& zoneEditor : zoneEditors)
-        zoneEditor.setStereoRightMode (stereoRight);
+    for (auto& tab : zoneTabContents)
+        if (auto* zoneEditor = tab.getContent ())
+            zoneEditor->setStereoRightMode (stereoRight);
 }
 
 void ChannelEditor::stopAudition ()

@@ -11,11 +11,13 @@
 #include "gui/editor/WaveformDisplay.h"
 #include "gui/editor/channel/ChannelParameterTable.h"
 #include "gui/editor/zone/ZoneEditor.h"
+#include "gui/editor/zone/ZoneSideKeeper.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomTextButton.h"
 #include "gui/widgets/CustomTextEditor.h"
 #include "gui/widgets/CvInputComboBox.h"
 #include "gui/widgets/CvOffsetTextEditor.h"
+#include "gui/widgets/LazyTabContent.h"
 #include "gui/widgets/NoArrowComboBoxLnF.h"
 #include "gui/widgets/TabbedComponentWithChangeCallback.h"
 #include "gui/widgets/TransparantOverlay.h"
@@ -76,7 +78,10 @@ public:
 
     int getChannelIndex () const noexcept { return channelIndex; }
     TabbedComponentWithChangeCallback& getZoneTabs () noexcept { return zoneTabs; }
-    ZoneEditor& getZoneEditor (int zoneIndex) { return zoneEditors[(size_t) zoneIndex]; }
+    // The zone editor of a zone tab, built (and bound, once the panel is) when its tab is first
+    // shown or it is first asked for.
+    ZoneEditor& getZoneEditor (int zoneIndex) { return ensureZoneEditor (zoneIndex); }
+    bool isZoneEditorBuilt (int zoneIndex) const { return zoneTabContents[(size_t) zoneIndex].getContent () != nullptr; }
 
     // The right-click menu of one parameter widget: "Clone" (to each other channel and "To All"),
     // "Default" and "Revert", acting on 'part' of 'parameter'. Each action reads its values when
@@ -167,6 +172,8 @@ private:
     // "n" for an unused zone, "n", a carriage return and the signed minimum voltage for a used one.
     void updateAllZoneTabNames ();
     void showZoneToolsMenu (int zoneIndex);
+    ZoneEditor& ensureZoneEditor (int zoneIndex);
+    void bindZoneEditor (int zoneIndex);
 
     // The channel's zones as a list; needs the edit manager, so the panel must be bound.
     ZoneList getZoneList ();
@@ -199,7 +206,11 @@ private:
     NoArrowComboBoxLnF noArrowComboBoxLnF;
     ZonesTabbedLookAndFeel zonesTabbedLookAndFeel;
     WaveformDisplay waveformDisplay;
-    std::array<ZoneEditor, 8> zoneEditors;
+    // what init bound the panel to, kept for the zone editors built later
+    juce::ValueTree boundRootTree;
+    std::array<LazyTabContent<ZoneEditor>, 8> zoneTabContents;
+    // the zone editors' one change of their own accord, kept for the zones whose editor is not built
+    std::array<ZoneSideKeeper, 8> zoneSideKeepers;
     std::array<ZoneProperties, 8> zoneProperties;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelEditor)

@@ -338,7 +338,7 @@ TEST (ChannelEditorPanel, BindingSetsTheChannelIndexToolsAndTabs)
     ASSERT_EQ (tabs.getNumTabs (), 8);
     EXPECT_EQ (tabs.getOrientation (), juce::TabbedButtonBar::TabsAtLeft);
     EXPECT_EQ (tabs.getTabBackgroundColour (0), juce::Colour (0xff464646));
-    EXPECT_EQ (tabs.getTabContentComponent (3), &rig.editor.getZoneEditor (3));
+    EXPECT_EQ (rig.editor.getZoneEditor (3).getParentComponent (), tabs.getTabContentComponent (3));
     EXPECT_EQ (rig.widget<juce::Label> ("zoneMaxVoltageLabel").findColour (juce::Label::textColourId), juce::Colour (0xffe7e7e7));
 }
 
@@ -437,4 +437,53 @@ TEST (ChannelEditorPanel, PictureOfAChannelOnALoadedPreset)
     EXPECT_EQ (rig.widget<CustomTextEditorDouble> ("pitchTextEditor").getText (), "-12.50");
     EXPECT_EQ (rig.widget<CustomComboBox> ("pMSourceComboBox").getText (), "Left Input");
     test::saveScreenshotIfAsked (background, "channel-editor.png");
+}
+
+// Only the shown zone's editor is built with the panel; another is built when its tab is first
+// shown or it is asked for, and then shows the channel as it is by then. Until it is built, the
+// panel keeps that zone's side rule (a loaded mono sample has no right side).
+TEST (ChannelEditorPanel, ZoneEditorsAreBuiltWhenFirstShownAndShowTheChannelAsItIsThen)
+{
+    ChannelEditorRig rig ({ "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "    Zone 2 :", "      Sample : b.wav",
+                            "    Zone 3 :", "      Sample : c.wav" });
+    EXPECT_TRUE (rig.editor.isZoneEditorBuilt (0));
+    for (auto zoneIndex = 1; zoneIndex < 8; ++zoneIndex)
+        EXPECT_FALSE (rig.editor.isZoneEditorBuilt (zoneIndex)) << zoneIndex;
+
+    // changes of the channel and of a zone made while the zone editor is not built
+    ZoneProperties zone2 (ChannelProperties (rig.trees.getChannelTree (0)).getZoneVT (1), WrapMode::existingOnly, ChangeCallbacks::off);
+    zone2.setPitchOffset (1.25, false);
+    rig.channel ().setChannelMode (2, false);   // Stereo/Right
+
+    // a right side asked of zone 3's loaded mono sample becomes the left one
+    SampleProperties sample3 (rig.trees.getSampleTree (0, 2), WrapMode::existingOnly, ChangeCallbacks::off);
+    sample3.setNumChannels (1);
+    sample3.setStatus (SampleStatus::loaded);
+    ZoneProperties zone3 (ChannelProperties (rig.trees.getChannelTree (0)).getZoneVT (2), WrapMode::existingOnly, ChangeCallbacks::off);
+    zone3.setSide (1);
+    EXPECT_EQ (zone3.getSide (), 0);
+
+    auto& tabs = rig.editor.getZoneTabs ();
+    tabs.setCurrentTabIndex (1);
+    ASSERT_TRUE (rig.editor.isZoneEditorBuilt (1));
+    auto& shown = rig.editor.getZoneEditor (1);
+    EXPECT_EQ (shown.getParentComponent (), tabs.getTabContentComponent (1));
+    EXPECT_EQ (shown.getBounds (), tabs.getTabContentComponent (1)->getLocalBounds ());
+    EXPECT_EQ (dynamic_cast<juce::TextEditor*> (shown.findChildWithID ("PitchOffset"))->getText (), "+1.25");
+    EXPECT_FALSE (shown.findChildWithID ("Tools")->isEnabled ()) << "built into a Stereo/Right channel: locked";
+    EXPECT_FALSE (rig.editor.isZoneEditorBuilt (2));
+
+    // asked for, it is built as well; the panel's later changes reach it
+    auto& asked = rig.editor.getZoneEditor (2);
+    EXPECT_TRUE (rig.editor.isZoneEditorBuilt (2));
+    rig.channel ().setChannelMode (0, false);
+    EXPECT_TRUE (asked.findChildWithID ("Tools")->isEnabled ());
+    EXPECT_TRUE (shown.findChildWithID ("Tools")->isEnabled ());
+
+    // the built editor keeps the side rule itself
+    zone3.setSide (1);
+    EXPECT_EQ (zone3.getSide (), 0);
+    sample3.setNumChannels (2);
+    zone3.setSide (1);
+    EXPECT_EQ (zone3.getSide (), 1);
 }
