@@ -21,10 +21,14 @@ namespace
         return juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName (), style, 15.0f));
     }
 
-    void loadGlyphs (juce::Typeface* typeface)
+    // one glyph at a time (measuring a character loads its glyph), until asked to stop
+    void loadGlyphs (juce::Typeface* typeface, const std::atomic<bool>& stopRequested)
     {
-        if (typeface != nullptr)
-            typeface->getStringWidth (FontPreloadingLookAndFeel::getPreloadedCharacters ());
+        if (typeface == nullptr)
+            return;
+        const auto characters = FontPreloadingLookAndFeel::getPreloadedCharacters ();
+        for (auto index = 0; index < characters.length () && ! stopRequested.load (std::memory_order_relaxed); ++index)
+            typeface->getStringWidth (juce::String::charToString (characters[index]));
     }
 }
 
@@ -38,7 +42,7 @@ FontPreloadingLookAndFeel::FontPreloadingLookAndFeel ()
     };
     boldLoader.onThreadLoop = [this]
     {
-        loadGlyphs (boldTypeface.get ());
+        loadGlyphs (boldTypeface.get (), stopRequested);
         return false;
     };
 }
@@ -51,7 +55,9 @@ FontPreloadingLookAndFeel::~FontPreloadingLookAndFeel ()
 
 juce::String FontPreloadingLookAndFeel::getPreloadedCharacters ()
 {
-    return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ()+-.,/:>_%#*'";
+    // first what the main window shows at start: its captions and numbers, then the lower-case
+    // letters of its names and messages
+    return " 0123456789ABCDEFGHIKLMNOPRSTUVWXYZ().-+:/>acdefghiklmnoprstuvwxJQ_bjqyz,%#*'";
 }
 
 void FontPreloadingLookAndFeel::startLoading ()
@@ -66,6 +72,7 @@ void FontPreloadingLookAndFeel::startLoading ()
 
 void FontPreloadingLookAndFeel::waitUntilLoaded ()
 {
+    stopRequested = true;
     loaded.wait (-1);
 }
 
@@ -74,7 +81,7 @@ void FontPreloadingLookAndFeel::loadPlain ()
     plainTypeface = makeDefaultTypeface (plainStyle ());
     boldTypeface = makeDefaultTypeface (boldStyle ());
     boldLoader.startThread ();
-    loadGlyphs (plainTypeface.get ());
+    loadGlyphs (plainTypeface.get (), stopRequested);
     boldLoader.waitForThreadToExit (-1);
     loaded.signal ();
 }

@@ -12,10 +12,13 @@
 // on its first use and then walks every character of the font for its kerning, about a quarter
 // of a millisecond per glyph; loaded ahead, little of that falls on the first paint. The
 // typefaces are the framework's own, made and loaded the way it makes and loads them, so text
-// looks and measures the same.
+// looks and measures the same (a glyph brings its own kerning with it, whenever it is loaded).
 //
 // Each typeface is loaded by one thread, and no other thread sees it before the loading has
-// ended: every typeface asked for elsewhere in the meantime waits for it.
+// ended: every typeface asked for elsewhere in the meantime waits for it. The first wait asks
+// the loaders to stop after the glyph each is loading, so the preloading takes what time the
+// start-up leaves it and never holds the first text back for long; the glyphs come in the
+// order of getPreloadedCharacters, and those not loaded by then load on their first use.
 class FontPreloadingLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -26,14 +29,18 @@ public:
     // Starts loading where the framework's own loading is slow (Linux); elsewhere there is
     // nothing to wait for. Once.
     void startLoading ();
-    // Waits until the loading has ended. Called on the message thread before the first text is
-    // measured or drawn, it keeps the wait out of the framework's typeface cache.
+    // Asks a loading that is still running to stop after its current glyphs and waits until it
+    // has. Called on the message thread before the first text is measured or drawn, it keeps
+    // the wait out of the framework's typeface cache.
     void waitUntilLoaded ();
+    // Whether no loading is running (none started, or it has ended), without waiting.
+    bool isIdle () const { return loaded.wait (0); }
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
-    // The characters whose glyphs are loaded ahead: the letters, the digits and the signs the
-    // program's own texts use. A glyph of any other character loads when it is first drawn.
+    // The characters whose glyphs are loaded ahead, in the order they are loaded: the letters,
+    // the digits and the signs the program's own texts use, those of the main window's first
+    // texts first. A glyph of any other character loads when it is first drawn.
     static juce::String getPreloadedCharacters ();
 
 private:
@@ -46,6 +53,7 @@ private:
     LambdaThread boldLoader { "FontPreloader", 5000 };
     juce::WaitableEvent loaded { true };
     std::atomic<bool> started { false };
+    std::atomic<bool> stopRequested { false };
     juce::Typeface::Ptr plainTypeface;
     juce::Typeface::Ptr boldTypeface;
 

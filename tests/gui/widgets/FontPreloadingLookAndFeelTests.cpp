@@ -11,10 +11,14 @@ namespace
     // (or of another test) is handed out.
     struct DefaultLook
     {
-        DefaultLook ()
+        // 'loadEveryGlyph': the loading is left to end by itself, as when the start-up leaves
+        // it time enough; else the wait stops it at once and most glyphs load on first use
+        explicit DefaultLook (bool loadEveryGlyph = false)
         {
             juce::Typeface::clearTypefaceCache ();
             lookAndFeel.startLoading ();
+            while (loadEveryGlyph && ! lookAndFeel.isIdle ())
+                juce::Thread::yield ();
             lookAndFeel.waitUntilLoaded ();
             juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         }
@@ -44,30 +48,34 @@ namespace
 
 TEST (FontPreloadingLookAndFeel, TextMeasuresAndDrawsAsWithTheFrameworksTypefaces)
 {
-    DefaultLook look;
-    const juce::Font fonts[] { juce::Font (), juce::Font (15.0f), juce::Font (13.0f, juce::Font::bold), juce::Font (20.0f, juce::Font::italic) };
-    // kerning pairs, a file name, digits and signs, and characters outside the loaded range
-    const juce::String texts[] { "AVATAR To Ty", "sample0001.wav", "-12.50V +3 ~*", juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f\x65 \xe2\x80\xa6") };
-    for (const auto& font : fonts)
+    for (const auto loadEveryGlyph : { true, false })
     {
-        auto own = frameworkTypefaceFor (font);
-        ASSERT_NE (own, nullptr);
-        auto used = font.getTypefacePtr ();
-        ASSERT_NE (used, nullptr);
-        EXPECT_EQ (used->getName (), own->getName ()) << font.getTypefaceStyle ();
-        EXPECT_EQ (used->getStyle (), own->getStyle ()) << font.getTypefaceStyle ();
-        for (const auto& text : texts)
+        SCOPED_TRACE (loadEveryGlyph ? "every glyph loaded ahead" : "loading stopped by the first wait");
+        DefaultLook look (loadEveryGlyph);
+        const juce::Font fonts[] { juce::Font (), juce::Font (15.0f), juce::Font (13.0f, juce::Font::bold), juce::Font (20.0f, juce::Font::italic) };
+        // kerning pairs, a file name, digits and signs, and characters outside the loaded range
+        const juce::String texts[] { "AVATAR To Ty", "sample0001.wav", "-12.50V +3 ~*", juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f\x65 \xe2\x80\xa6") };
+        for (const auto& font : fonts)
         {
-            EXPECT_EQ (used->getStringWidth (text), own->getStringWidth (text)) << font.getTypefaceStyle () << ": " << text;
-            juce::Array<int> usedGlyphs, ownGlyphs;
-            juce::Array<float> usedOffsets, ownOffsets;
-            used->getGlyphPositions (text, usedGlyphs, usedOffsets);
-            own->getGlyphPositions (text, ownGlyphs, ownOffsets);
-            EXPECT_EQ (usedGlyphs, ownGlyphs) << text;
-            EXPECT_EQ (usedOffsets, ownOffsets) << text;
+            auto own = frameworkTypefaceFor (font);
+            ASSERT_NE (own, nullptr);
+            auto used = font.getTypefacePtr ();
+            ASSERT_NE (used, nullptr);
+            EXPECT_EQ (used->getName (), own->getName ()) << font.getTypefaceStyle ();
+            EXPECT_EQ (used->getStyle (), own->getStyle ()) << font.getTypefaceStyle ();
+            for (const auto& text : texts)
+            {
+                EXPECT_EQ (used->getStringWidth (text), own->getStringWidth (text)) << font.getTypefaceStyle () << ": " << text;
+                juce::Array<int> usedGlyphs, ownGlyphs;
+                juce::Array<float> usedOffsets, ownOffsets;
+                used->getGlyphPositions (text, usedGlyphs, usedOffsets);
+                own->getGlyphPositions (text, ownGlyphs, ownOffsets);
+                EXPECT_EQ (usedGlyphs, ownGlyphs) << text;
+                EXPECT_EQ (usedOffsets, ownOffsets) << text;
+            }
+            for (const auto character : { (juce::juce_wchar) 'g', (juce::juce_wchar) '@', (juce::juce_wchar) 0xe9 })
+                EXPECT_EQ (outlineText (*used, character), outlineText (*own, character)) << (int) character;
         }
-        for (const auto character : { (juce::juce_wchar) 'g', (juce::juce_wchar) '@', (juce::juce_wchar) 0xe9 })
-            EXPECT_EQ (outlineText (*used, character), outlineText (*own, character)) << (int) character;
     }
 }
 
