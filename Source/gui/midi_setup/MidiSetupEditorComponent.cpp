@@ -80,7 +80,7 @@ MidiSetupEditorComponent::MidiSetupEditorComponent ()
     // "Index Base Key" keeps the arrow of the standard look
     for (const auto& row : comboRows)
         if (&row.comboBox != &indexBaseKeyComboBox)
-            row.comboBox.setLookAndFeel (&noArrowComboBoxLnF);
+            row.comboBox.setLookAndFeel (&noArrowComboBoxLnF.get ());
 }
 
 MidiSetupEditorComponent::~MidiSetupEditorComponent ()

@@ -109,7 +109,7 @@ private:
     CustomComboBox indexBaseKeyComboBox;
 
     juce::TextButton toolsButton;
-    NoArrowComboBoxLnF noArrowComboBoxLnF;
+    juce::SharedResourcePointer<NoArrowComboBoxLnF> noArrowComboBoxLnF;   // shared with the CV selectors
 
     std::vector<ComboRow> comboRows;
 

@@ -8,7 +8,7 @@ namespace
 
 CvInputComboBox::CvInputComboBox (bool omitGroupZero)
 {
-    comboBox.setLookAndFeel (&noArrowComboBoxLnF);
+    comboBox.setLookAndFeel (&noArrowComboBoxLnF.get ());
     comboBox.setJustificationType (juce::Justification::centred);
     firstDigit = omitGroupZero ? 1 : 0;
     addAndMakeVisible (comboBox);

@@ -44,7 +44,8 @@ public:
 private:
     CustomComboBox comboBox;
     int firstDigit { 0 };
-    NoArrowComboBoxLnF noArrowComboBoxLnF;
+    // one look shared by every selector (a look is costly to make)
+    juce::SharedResourcePointer<NoArrowComboBoxLnF> noArrowComboBoxLnF;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CvInputComboBox)
 };

@@ -457,7 +457,7 @@ void ChannelEditor::setupChoice (ParameterWidgets& widgets, const juce::String& 
     const auto& parameter = row.property;
     auto& comboBox = *(widgets.comboBox = std::make_unique<CustomComboBox> ());
     comboBox.setComponentID (row.getComboBoxName ());
-    comboBox.setLookAndFeel (&noArrowComboBoxLnF);
+    comboBox.setLookAndFeel (&noArrowComboBoxLnF.get ());
     comboBox.addItemList (row.items, 1);
     comboBox.setTooltip (toolTip);
     comboBox.onChange = [this, &row, &comboBox]

@@ -203,7 +203,7 @@ private:
     TransparantOverlay stereoRightOverlay;
     AREnvelopeComponent arEnvelopeComponent;
     AREnvelopeProperties arEnvelopeProperties;
-    NoArrowComboBoxLnF noArrowComboBoxLnF;
+    juce::SharedResourcePointer<NoArrowComboBoxLnF> noArrowComboBoxLnF;   // shared with the CV selectors
     ZonesTabbedLookAndFeel zonesTabbedLookAndFeel;
     WaveformDisplay waveformDisplay;
     // what init bound the panel to, kept for the zone editors built later
