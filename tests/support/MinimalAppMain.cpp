@@ -1,7 +1,8 @@
 // veltrane_minimal_app: the floor that scripts/measure-startup.sh compares Veltrane's start-up
-// with. A JUCE application that shows one empty window, made the way Veltrane makes its main
-// window, at the size of Veltrane's main window on a first start, and nothing else. Its content
-// reports the first paint through the same probe as Veltrane's (VELTRANE_STARTUP_PROBE).
+// with. A JUCE application that shows one empty window, made the plain way of the framework's
+// application template (a DocumentWindow with a native title bar, resizable, its content set),
+// at the size of Veltrane's main window on a first start, and nothing else. Its content reports
+// the first paint through the same probe as Veltrane's (VELTRANE_STARTUP_PROBE).
 #include "app/StartupProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
