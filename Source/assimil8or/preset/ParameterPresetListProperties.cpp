@@ -4,8 +4,6 @@
 
 #include <BinaryData.h>
 
-#include <future>
-
 namespace
 {
     juce::String embeddedText (const char* data, int size)
@@ -21,37 +19,31 @@ ParameterPresetListProperties::ParameterPresetListProperties ()
 
 void ParameterPresetListProperties::initValueTree (juce::ValueTree& tree)
 {
-    // The three texts (some milliseconds of XML each, read while the program starts) are read
-    // side by side and appended in their order.
-    const auto read = [] (const juce::String& name, const char* data, int size) { return readParameterPreset (name, embeddedText (data, size)); };
-    auto minPreset = std::async (std::launch::async, read, MinParameterPresetType, BinaryData::MinPreset_xml, BinaryData::MinPreset_xmlSize);
-    auto maxPreset = std::async (std::launch::async, read, MaxParameterPresetType, BinaryData::MaxPreset_xml, BinaryData::MaxPreset_xmlSize);
-    appendParameterPreset (tree, read (DefaultParameterPresetType, BinaryData::DefaultPreset_xml, BinaryData::DefaultPreset_xmlSize));
-    appendParameterPreset (tree, minPreset.get ());
-    appendParameterPreset (tree, maxPreset.get ());
+    appendParameterPreset (tree, DefaultParameterPresetType, embeddedText (BinaryData::DefaultPreset_xml, BinaryData::DefaultPreset_xmlSize));
+    appendParameterPreset (tree, MinParameterPresetType, embeddedText (BinaryData::MinPreset_xml, BinaryData::MinPreset_xmlSize));
+    appendParameterPreset (tree, MaxParameterPresetType, embeddedText (BinaryData::MaxPreset_xml, BinaryData::MaxPreset_xmlSize));
 }
 
 void ParameterPresetListProperties::addParameterPreset (const juce::String& name, const juce::String& xmlText)
 {
-    appendParameterPreset (data, readParameterPreset (name, xmlText));
+    appendParameterPreset (data, name, xmlText);
 }
 
-juce::ValueTree ParameterPresetListProperties::readParameterPreset (const juce::String& name, const juce::String& xmlText)
+void ParameterPresetListProperties::appendParameterPreset (juce::ValueTree& list, const juce::String& name, const juce::String& xmlText)
 {
+    if (! list.isValid ())
+        return;
+
     const auto xml = juce::XmlDocument::parse (xmlText);
     if (xml == nullptr)
-        return {};
+        return;
 
     auto preset = juce::ValueTree::fromXml (*xml);
-    if (preset.isValid ())
-        preset.setProperty (TypePropertyId, name, nullptr);
-    return preset;
-}
+    if (! preset.isValid ())
+        return;
 
-void ParameterPresetListProperties::appendParameterPreset (juce::ValueTree& list, juce::ValueTree preset)
-{
-    if (list.isValid () && preset.isValid ())
-        list.appendChild (preset, nullptr);
+    preset.setProperty (TypePropertyId, name, nullptr);
+    list.appendChild (preset, nullptr);
 }
 
 juce::ValueTree ParameterPresetListProperties::getParameterPresetVT (const juce::String& name) const

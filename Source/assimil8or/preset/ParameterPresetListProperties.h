@@ -30,8 +30,5 @@ public:
     static void initValueTree (juce::ValueTree& tree);
 
 private:
-    // The preset tree that 'xmlText' holds, marked with 'name'; an invalid tree for a text that
-    // does not parse. Touches no tree but its own, so it may run on any thread.
-    static juce::ValueTree readParameterPreset (const juce::String& name, const juce::String& xmlText);
-    static void appendParameterPreset (juce::ValueTree& list, juce::ValueTree preset);
+    static void appendParameterPreset (juce::ValueTree& list, const juce::String& name, const juce::String& xmlText);
 };
