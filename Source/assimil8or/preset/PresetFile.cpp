@@ -111,6 +111,7 @@ namespace
     class TextOut
     {
     public:
+        // (room for a full preset's text at once; the bytes handed out are left unset)
         TextOut () { bytes.resize (32768); }
 
         forcedinline char* room (size_t count)
@@ -129,14 +130,14 @@ namespace
             advanceTo (out + size);
         }
 
-        std::string take ()
+        PresetFile::FileBytes take ()
         {
             bytes.resize (length);
             return std::move (bytes);
         }
 
     private:
-        std::string bytes;
+        PresetFile::FileBytes bytes;
         size_t length = 0;
     };
 
@@ -372,15 +373,33 @@ namespace
 
         WordTable (std::optional<PresetData::Section> section, std::string_view sectionWord)
         {
-            if (! sectionWord.empty ())
-                add ({ sectionWord, sectionKeyIndex });
             if (section.has_value ())
             {
                 const auto& descriptors = PresetData::getDescriptors (*section);
                 for (size_t index = 0; index < descriptors.size (); ++index)
                     add ({ descriptors[index].key, (int) index, descriptors[index].kind });
             }
+            headerPosition = numberInOrder;
+            if (! sectionWord.empty ())
+                add ({ sectionWord, sectionKeyIndex });
         }
+
+        // The entry of the word when it is the one at 'position' in the order in which the writer
+        // puts a section's lines (its keys in order, then the headers of the section below);
+        // null otherwise. A file written by this program needs no other look-up for most lines.
+        forcedinline const Entry* findAt (size_t position, std::string_view word) const noexcept
+        {
+            if (position >= numberInOrder)
+                return nullptr;
+            const auto& entry = inOrder[position];
+            return entry.word.size () == word.size () && sameBytes (entry.word.data (), word.data (), word.size ()) ? &entry : nullptr;
+        }
+
+        // The position of the key after the one at 'index' in that order.
+        static size_t positionAfter (int index) noexcept { return (size_t) index + 1; }
+
+        // The position of the header of the section below (after the last key).
+        size_t getHeaderPosition () const noexcept { return headerPosition; }
 
         // The word's entry, whose index is notAWord when the section does not know it.
         forcedinline const Entry& find (std::string_view word) const noexcept
@@ -428,12 +447,16 @@ namespace
             while (entries[slot].index != notAWord)
                 slot = (slot + 1) % numberOfSlots;
             entries[slot] = entry;
+            inOrder[numberInOrder++] = entry;
             while (entries[emptySlot].index != notAWord)
                 emptySlot = (emptySlot + 1) % numberOfSlots;
         }
 
         std::array<Entry, numberOfSlots> entries {};
         size_t emptySlot = 0;   // a slot that stays empty
+        std::array<Entry, PresetData::numberOfChannelKeys + 1> inOrder {};
+        size_t numberInOrder = 0;
+        size_t headerPosition = 0;
     };
 
     using WordTables = std::array<WordTable, 4>;
@@ -752,6 +775,13 @@ namespace
     }
 }
 
+juce::ValueTree PresetFile::getParseErrorsVT () const
+{
+    if (! parseErrors.isValid ())
+        parseErrors = juce::ValueTree (ParseErrorListTypeId);
+    return parseErrors;
+}
+
 const PresetData& PresetFile::getData () const
 {
     if (defaultsPending)
@@ -780,13 +810,14 @@ void PresetFile::startParse ()
     defaultsPending = ! namesOnly && ! withoutDefaults;
     parsed = true;
     treeIsCurrent = false;
-    if (parseErrors.getNumChildren () > 0 || parseErrors.getNumProperties () > 0)
+    if (parseErrors.isValid () && (parseErrors.getNumChildren () > 0 || parseErrors.getNumProperties () > 0))
     {
         parseErrors.removeAllChildren (nullptr);
         parseErrors.removeAllProperties (nullptr);
     }
 
     currentSection = SectionKind::global;
+    expectedPosition = 0;
     numberOfOpenSections = 0;
     channelIndex = -1;
     zoneIndex = -1;
@@ -892,8 +923,14 @@ const char* PresetFile::parseLine (const char* const begin, const char* const fi
     if (namesOnly && ! isReadForTheName (word))
         return end;
 
+    // the key that follows the previous line's in the writer's order is tried first
+    const auto& table = getWordTable ((int) currentSection);
+    const auto* const expected = table.findAt (expectedPosition, word);
+    const auto& found = expected != nullptr ? *expected : table.find (word);
+    if (found.index >= 0)
+        expectedPosition = WordTable::positionAfter (found.index);
+
     // most lines hold a number: such a line is read here at once
-    const auto& found = getWordTable ((int) currentSection).find (word);
     const std::string_view value { parts.valueStart, (size_t) (parts.valueEnd - parts.valueStart) };
     if (found.index >= 0 && isNumberKind (found.kind) && readNumberInto (found.kind, value, sectionValues[found.index]))
         return end;
@@ -1051,6 +1088,7 @@ void PresetFile::enterSection (SectionKind section)
     jassert (numberOfOpenSections < openSections.size ());
     openSections[numberOfOpenSections++] = section;
     currentSection = section;
+    expectedPosition = 0;
     takeSectionValues ();
 }
 
@@ -1062,11 +1100,15 @@ void PresetFile::leaveSection ()
     else if (left == SectionKind::zone)
         zoneIndex = -1;
     currentSection = numberOfOpenSections == 0 ? SectionKind::global : openSections[numberOfOpenSections - 1];
+    // (a section's keys come before the sections below it)
+    expectedPosition = getWordTable ((int) currentSection).getHeaderPosition ();
     takeSectionValues ();
 }
 
 void PresetFile::addParseError (const juce::String& type, const juce::String& description)
 {
+    if (! parseErrors.isValid ())
+        parseErrors = juce::ValueTree (ParseErrorListTypeId);
     juce::ValueTree parseError (ParseErrorTypeId);
     parseError.setProperty (ParseErrorTypePropertyId, type, nullptr);
     parseError.setProperty (ParseErrorDescriptionPropertyId, withoutControlCharacters (description), nullptr);
@@ -1082,7 +1124,7 @@ std::optional<juce::String> PresetFile::makeFileText (const PresetData& preset, 
     return juce::String::fromUTF8 (bytes->data (), (int) bytes->size ());
 }
 
-std::optional<std::string> PresetFile::makeFileBytes (const PresetData& preset, int presetNumber)
+std::optional<PresetFile::FileBytes> PresetFile::makeFileBytes (const PresetData& preset, int presetNumber)
 {
     using S = PresetData::Section;
     const auto& reference = PresetData::getDefaults ();
