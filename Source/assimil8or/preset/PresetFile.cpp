@@ -83,17 +83,6 @@ namespace
         return { bytes, std::strlen (bytes) };
     }
 
-    // Whether the text's bytes are those of the view (the text holds no null).
-    bool holds (const juce::String& text, std::string_view bytes) noexcept
-    {
-        // (stops at the first difference, at the latest at the text's null)
-        const auto* stored = text.toRawUTF8 ();
-        for (size_t index = 0; index < bytes.size (); ++index)
-            if (stored[index] != bytes[index])
-                return false;
-        return stored[bytes.size ()] == 0;
-    }
-
     //==============================================================================
     // Writing. The number forms are those of juce::String (double) and juce::String (double, n)
     // (the stream's general form of six significant digits, fixed point), made as std::to_chars
@@ -224,9 +213,9 @@ namespace
     }
 
     // Whether two texts differ, by their UTF-8 bytes.
-    bool differ (const juce::String& a, const juce::String& b) noexcept
+    bool differ (const PresetData::Text& a, const PresetData::Text& b) noexcept
     {
-        return a.getCharPointer () != b.getCharPointer () && std::strcmp (a.toRawUTF8 (), b.toRawUTF8 ()) != 0;
+        return ! (a == b);
     }
 
     // The text of a file: lines indented by their level, joined by CR LF.
@@ -271,9 +260,9 @@ namespace
             return line + bytes.size ();
         }
 
-        void addTextLine (const LinePrefix& prefix, const juce::String& text)
+        void addTextLine (const LinePrefix& prefix, const PresetData::Text& text)
         {
-            const auto bytes = viewOf (text);
+            const auto bytes = text.view ();
             out.advanceTo (appendText (startLine (prefix, bytes.size ()), bytes));
         }
 
@@ -321,7 +310,7 @@ namespace
                     {
                         // formatCvInputAndAmount: the input, a blank, the amount with four
                         // decimals, negative zero as zero
-                        const auto input = viewOf (value.text);
+                        const auto input = value.text.view ();
                         auto* line = appendText (startLine (prefix, input.size () + 1), input);
                         *line++ = ' ';
                         out.advanceTo (writeFixed (out, line, value.number == 0.0 ? 0.0 : value.number, 4));
@@ -523,8 +512,7 @@ namespace
         stored.integer = integer;
         stored.number = number;
         stored.assigned = true;
-        if (stored.text.isNotEmpty ())
-            stored.text.clear ();
+        stored.text = {};
     }
 
     // Reads the value of a key of a number kind into 'stored'; false, storing nothing, for a
@@ -768,9 +756,8 @@ namespace
             const auto& reference = defaults[index];
             value.integer = reference.integer;
             value.number = reference.number;
-            // (an assignment of a text exchanges its pointer atomically, even an empty text's)
-            if (value.text.getCharPointer () != reference.text.getCharPointer ())
-                value.text = reference.text;
+            // (the "default" preset's texts stay for good)
+            value.text = reference.text;
         }
     }
 }
@@ -803,7 +790,11 @@ void PresetFile::startParse ()
 {
     // nothing of an earlier read stays marked as assigned; the defaults come in when asked for
     if (parsed)
+    {
         data = PresetData ();
+        // (their texts were kept by the data just dropped)
+        discarded = {};
+    }
     // reading only the name, nothing but the name needs its default
     if (namesOnly)
         data.preset[PresetData::nameKeyIndex] = PresetData::getDefaults ().preset[PresetData::nameKeyIndex];
@@ -1013,15 +1004,17 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     }
 
     // texts keep no control characters; only a line that is not plain can hold one
-    const auto storeText = [&stored, plain] (std::string_view text)
+    const auto storeText = [this, &stored, plain] (std::string_view text)
     {
         stored.integer = 0;
         stored.number = 0.0;
         stored.assigned = true;
-        if (holds (stored.text, text))
+        if (stored.text.view () == text)
             return;
-        auto result = juce::String::fromUTF8 (text.data (), (int) text.size ());
-        stored.text = plain ? std::move (result) : withoutControlCharacters (result);
+        if (plain)
+            stored.text = data.makeText (text);
+        else
+            stored.text = data.makeText (viewOf (withoutControlCharacters (juce::String::fromUTF8 (text.data (), (int) text.size ()))));
     };
 
     if (kind != PresetData::Kind::cv)
@@ -1042,8 +1035,8 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     stored.integer = 0;
     stored.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
     stored.assigned = true;
-    if (! holds (stored.text, input))
-        stored.text = cvInputTexts.get (input);
+    if (stored.text.view () != input)
+        stored.text = data.makeCvInputText (input);
 }
 
 void PresetFile::enterSectionOf (std::string_view key)
@@ -1231,7 +1224,7 @@ juce::String PresetFile::readName (juce::MemoryBlock bytes)
     }
     else
         reader.parseText (TextFile::decode (bytes));
-    return reader.data.preset[PresetData::nameKeyIndex].text;
+    return reader.data.preset[PresetData::nameKeyIndex].text.toString ();
 }
 
 juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)

@@ -197,7 +197,6 @@ private:
     bool namesOnly { false };   // reading only what decides the preset's name
     bool withoutDefaults { false };   // values not read keep no default (parseTextWithoutDefaults)
 
-    PresetData::CvInputTexts cvInputTexts;
     std::array<PresetData::Value, PresetData::numberOfChannelKeys> discarded;   // values read under a header that selects nothing
     PresetData::Value* sectionValues { discarded.data () };   // the current section's values, by key index
 
