@@ -52,7 +52,7 @@ public:
     public:
         Text () = default;
 
-        std::string_view view () const noexcept { return { bytes, size }; }
+        std::string_view view () const noexcept { return { bytes != nullptr ? bytes : "", size }; }
         bool isEmpty () const noexcept { return size == 0; }
         juce::String toString () const { return juce::String::fromUTF8 (bytes, (int) size); }
 
@@ -62,7 +62,8 @@ public:
         friend class PresetData;
         Text (const char* textBytes, size_t textSize) noexcept : bytes (textBytes), size ((juce::uint32) textSize) {}
 
-        const char* bytes = "";
+        // (none for an empty text, so that values start as zeros only)
+        const char* bytes = nullptr;
         juce::uint32 size = 0;
     };
 
