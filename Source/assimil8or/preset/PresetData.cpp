@@ -6,6 +6,7 @@
 #include "assimil8or/preset/ZoneProperties.h"
 #include "utility/DecimalText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -98,7 +99,7 @@ namespace
     }
 
     // What the property class's getter of the kind gives.
-    void readValue (const juce::ValueTree& tree, const Descriptor& descriptor, PresetData::Value& value, PresetData::CvInputTexts& cvInputs)
+    void readValue (const juce::ValueTree& tree, const Descriptor& descriptor, PresetData::Value& value, PresetData& data)
     {
         const auto& property = *descriptor.property;
         switch (descriptor.kind)
@@ -111,7 +112,13 @@ namespace
             case Kind::twoDecimals:
             case Kind::loopLength:  value.number = readTyped<double> (tree, property); break;
             case Kind::text:
-            case Kind::name:        value.text = readTyped<juce::String> (tree, property); break;
+            case Kind::name:
+            {
+                const auto stored = readTyped<juce::String> (tree, property);
+                const auto* const bytes = stored.toRawUTF8 ();
+                value.text = data.makeText ({ bytes, std::strlen (bytes) });
+                break;
+            }
             case Kind::cv:
             {
                 // parseCvInputAndAmount on the text's bytes: the input before the first blank (none
@@ -121,7 +128,7 @@ namespace
                 const auto* const bytes = stored.toRawUTF8 ();
                 const std::string_view text (bytes, std::strlen (bytes));
                 const auto blank = text.find (' ');
-                value.text = blank != std::string_view::npos ? cvInputs.get (text.substr (0, blank)) : juce::String ();
+                value.text = blank != std::string_view::npos ? data.makeCvInputText (text.substr (0, blank)) : PresetData::Text ();
                 value.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? text.substr (blank + 1) : text);
                 break;
             }
@@ -142,16 +149,16 @@ namespace
             case Kind::twoDecimals:
             case Kind::loopLength:  tree.setProperty (property, value.number, nullptr); break;
             case Kind::text:
-            case Kind::name:        tree.setProperty (property, value.text, nullptr); break;
-            case Kind::cv:          tree.setProperty (property, formatCvInputAndAmount (value.text, value.number), nullptr); break;
+            case Kind::name:        tree.setProperty (property, value.text.toString (), nullptr); break;
+            case Kind::cv:          tree.setProperty (property, formatCvInputAndAmount (value.text.toString (), value.number), nullptr); break;
         }
     }
 
     template <typename Values>
-    void readValues (const juce::ValueTree& tree, const std::vector<Descriptor>& descriptors, Values& values, PresetData::CvInputTexts& cvInputs)
+    void readValues (const juce::ValueTree& tree, const std::vector<Descriptor>& descriptors, Values& values, PresetData& data)
     {
         for (size_t index = 0; index < descriptors.size (); ++index)
-            readValue (tree, descriptors[index], values[index], cvInputs);
+            readValue (tree, descriptors[index], values[index], data);
     }
 
     // The first 'count' children of the type, in order (invalid trees where there are fewer), as
@@ -180,49 +187,60 @@ namespace
 
 namespace
 {
-    // The device's own CV inputs, "0A" to "8C" and "Off": texts made once for every reader.
-    const std::array<juce::String, 28>& getDeviceCvInputTexts ()
-    {
-        static const auto texts = []
-        {
-            std::array<juce::String, 28> made;
-            for (auto digit = 0; digit <= 8; ++digit)
-                for (auto letter = 0; letter < 3; ++letter)
-                    made[(size_t) (3 * digit + letter)] = juce::String (digit) + juce::String::charToString ((juce::juce_wchar) ('A' + letter));
-            made[27] = "Off";
-            return made;
-        }();
-        return texts;
-    }
+    // The device's own CV inputs, "0A" to "8C", then "Off".
+    constexpr char deviceCvInputs[] = "0A0B0C1A1B1C2A2B2C3A3B3C4A4B4C5A5B5C6A6B6C7A7B7C8A8B8COff";
 }
 
-juce::String PresetData::CvInputTexts::get (std::string_view input)
+PresetData::Text PresetData::makeCvInputText (std::string_view input)
 {
     if (input.size () == 2 && input[0] >= '0' && input[0] <= '8' && input[1] >= 'A' && input[1] <= 'C')
-        return getDeviceCvInputTexts ()[(size_t) (3 * (input[0] - '0') + (input[1] - 'A'))];
+        return { deviceCvInputs + 2 * (3 * (input[0] - '0') + (input[1] - 'A')), 2 };
     if (input == "Off")
-        return getDeviceCvInputTexts ()[27];
-    if (input.empty ())
+        return { deviceCvInputs + 2 * 27, 3 };
+    return makeText (input);
+}
+
+PresetData::Text PresetData::makeText (std::string_view bytes)
+{
+    if (bytes.empty ())
         return {};
-    if (input.size () > sizeof (juce::uint64))
-        return juce::String::fromUTF8 (input.data (), (int) input.size ());
+    return { textStorage.keep (bytes), bytes.size () };
+}
 
-    juce::uint64 packed = 0;
-    for (size_t index = 0; index < input.size (); ++index)
-        packed |= (juce::uint64) (unsigned char) input[index] << (8 * index);
-    auto slot = (size_t) ((packed * 0x9e3779b97f4a7c15ull) >> 58);
-    for (; entries[slot].packed != 0; slot = (slot + 1) % numberOfSlots)
-        if (entries[slot].packed == packed)
-            return entries[slot].text;
+PresetData::TextStorage& PresetData::TextStorage::operator= (const TextStorage& other)
+{
+    // (this data's texts are all replaced by the other's)
+    blocks = other.blocks;
+    freeStart = nullptr;
+    freeSize = 0;
+    return *this;
+}
 
-    auto text = juce::String::fromUTF8 (input.data (), (int) input.size ());
-    // (kept at most half full, so that a search ends soon at an empty slot)
-    if (size < numberOfSlots / 2)
+PresetData::TextStorage& PresetData::TextStorage::operator= (TextStorage&& other) noexcept
+{
+    blocks = std::move (other.blocks);
+    other.blocks.clear ();
+    freeStart = std::exchange (other.freeStart, nullptr);
+    freeSize = std::exchange (other.freeSize, 0);
+    return *this;
+}
+
+const char* PresetData::TextStorage::keep (std::string_view bytes)
+{
+    // a full preset's texts fit in one block
+    constexpr size_t blockSize = 4096;
+    if (bytes.size () > freeSize)
     {
-        entries[slot] = { packed, text };
-        ++size;
+        const auto size = std::max (blockSize, bytes.size ());
+        blocks.emplace_back (new char[size]);
+        freeStart = blocks.back ().get ();
+        freeSize = size;
     }
-    return text;
+    auto* const kept = freeStart;
+    std::memcpy (kept, bytes.data (), bytes.size ());
+    freeStart += bytes.size ();
+    freeSize -= bytes.size ();
+    return kept;
 }
 
 const std::vector<PresetData::Descriptor>& PresetData::getDescriptors (Section section)
@@ -251,17 +269,16 @@ PresetData PresetData::fromTree (juce::ValueTree presetTree)
 {
     const PresetProperties presetProperties (presetTree);
     PresetData data;
-    CvInputTexts cvInputs;
     data.id = presetProperties.getId ();
-    readValues (presetTree, presetDescriptors, data.preset, cvInputs);
+    readValues (presetTree, presetDescriptors, data.preset, data);
     const auto channels = getChildrenOfType<numberOfChannels> (presetProperties.getValueTree (), ChannelProperties::ChannelTypeId);
     for (auto channelIndex = 0; channelIndex < numberOfChannels; ++channelIndex)
     {
         const auto& channel = channels[(size_t) channelIndex];
-        readValues (channel, channelDescriptors, data.channels[(size_t) channelIndex], cvInputs);
+        readValues (channel, channelDescriptors, data.channels[(size_t) channelIndex], data);
         const auto zones = getChildrenOfType<numberOfZones> (channel, ZoneProperties::ZoneTypeId);
         for (auto zoneIndex = 0; zoneIndex < numberOfZones; ++zoneIndex)
-            readValues (zones[(size_t) zoneIndex], zoneDescriptors, data.getZone (channelIndex, zoneIndex), cvInputs);
+            readValues (zones[(size_t) zoneIndex], zoneDescriptors, data.getZone (channelIndex, zoneIndex), data);
     }
     return data;
 }

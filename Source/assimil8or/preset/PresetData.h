@@ -3,7 +3,9 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The values of one preset as plain data, in the order of the preset file's keys: what the preset
@@ -42,13 +44,36 @@ public:
         Kind kind;
     };
 
+    // The text of a value: UTF-8 bytes without a null, which stay where they are while the data
+    // that made them, or a copy of that data, lives (or for good: the device's CV inputs and the
+    // "default" preset's texts). Copied as a pointer; made a juce::String only where one is needed.
+    class Text
+    {
+    public:
+        Text () = default;
+
+        std::string_view view () const noexcept { return { bytes != nullptr ? bytes : "", size }; }
+        bool isEmpty () const noexcept { return size == 0; }
+        juce::String toString () const { return juce::String::fromUTF8 (bytes, (int) size); }
+
+        friend bool operator== (const Text& a, const Text& b) noexcept { return a.view () == b.view (); }
+
+    private:
+        friend class PresetData;
+        Text (const char* textBytes, size_t textSize) noexcept : bytes (textBytes), size ((juce::uint32) textSize) {}
+
+        // (none for an empty text, so that values start as zeros only)
+        const char* bytes = nullptr;
+        juce::uint32 size = 0;
+    };
+
     // One value: 'integer' for the integer kinds (and flags, 0 or 1), 'number' for the doubles and
     // a CV's amount, 'text' for the texts and a CV's input.
     struct Value
     {
         juce::int64 integer { 0 };
         double number { 0.0 };
-        juce::String text;
+        Text text;
         // read from a file (only these are stored into a tree made from the data)
         bool assigned { false };
     };
@@ -61,25 +86,11 @@ public:
     static constexpr int nameKeyIndex = 0;     // "Name" among the preset keys
     static constexpr int sampleKeyIndex = 5;   // "Sample" among the zone keys
 
-    // The CV inputs that a preset names ("1A", "Off", ...), each made into a text once: a file
-    // or a tree names few of them many times. The device's own inputs are shared by all.
-    class CvInputTexts
-    {
-    public:
-        juce::String get (std::string_view input);
-
-    private:
-        // open addressing on the input's bytes (at most eight, none of them null), packed into
-        // one number; an empty slot holds 0
-        struct Entry
-        {
-            juce::uint64 packed { 0 };
-            juce::String text;
-        };
-        static constexpr size_t numberOfSlots = 64;
-        std::array<Entry, numberOfSlots> entries;
-        size_t size = 0;
-    };
+    // A text of the bytes (which hold no null), kept in this data's storage.
+    Text makeText (std::string_view bytes);
+    // The text of a CV input: one of the device's own inputs ("1A", "Off", ...), which are kept
+    // once for all, or any other kept as makeText keeps it.
+    Text makeCvInputText (std::string_view input);
 
     using PresetValues = std::array<Value, numberOfPresetKeys>;
     using ChannelValues = std::array<Value, numberOfChannelKeys>;
@@ -101,6 +112,34 @@ public:
     ZoneValues& getZone (int channelIndex, int zoneIndex) { return zones[(size_t) (channelIndex * numberOfZones + zoneIndex)]; }
     const ZoneValues& getZone (int channelIndex, int zoneIndex) const { return zones[(size_t) (channelIndex * numberOfZones + zoneIndex)]; }
 
+private:
+    // Where the texts made by this data live: blocks that are never moved or changed once written,
+    // shared with the copies of the data. Only the data that made a block writes on into its free
+    // end (a copy starts a block of its own).
+    class TextStorage
+    {
+    public:
+        TextStorage () = default;
+        TextStorage (const TextStorage& other) : blocks (other.blocks) {}
+        TextStorage (TextStorage&& other) noexcept
+            : blocks (std::move (other.blocks)), freeStart (std::exchange (other.freeStart, nullptr)), freeSize (std::exchange (other.freeSize, 0))
+        {
+        }
+        TextStorage& operator= (const TextStorage& other);
+        TextStorage& operator= (TextStorage&& other) noexcept;
+
+        // A copy of the bytes that stays where it is.
+        const char* keep (std::string_view bytes);
+
+    private:
+        std::vector<std::shared_ptr<char[]>> blocks;
+        char* freeStart = nullptr;
+        size_t freeSize = 0;
+    };
+
+    TextStorage textStorage;
+
+public:
     int id { 1 };
     bool idAssigned { false };
     PresetValues preset;

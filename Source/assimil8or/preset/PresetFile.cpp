@@ -83,17 +83,6 @@ namespace
         return { bytes, std::strlen (bytes) };
     }
 
-    // Whether the text's bytes are those of the view (the text holds no null).
-    bool holds (const juce::String& text, std::string_view bytes) noexcept
-    {
-        // (stops at the first difference, at the latest at the text's null)
-        const auto* stored = text.toRawUTF8 ();
-        for (size_t index = 0; index < bytes.size (); ++index)
-            if (stored[index] != bytes[index])
-                return false;
-        return stored[bytes.size ()] == 0;
-    }
-
     //==============================================================================
     // Writing. The number forms are those of juce::String (double) and juce::String (double, n)
     // (the stream's general form of six significant digits, fixed point), made as std::to_chars
@@ -111,6 +100,7 @@ namespace
     class TextOut
     {
     public:
+        // (room for a full preset's text at once; the bytes handed out are left unset)
         TextOut () { bytes.resize (32768); }
 
         forcedinline char* room (size_t count)
@@ -129,14 +119,14 @@ namespace
             advanceTo (out + size);
         }
 
-        std::string take ()
+        PresetFile::FileBytes take ()
         {
             bytes.resize (length);
             return std::move (bytes);
         }
 
     private:
-        std::string bytes;
+        PresetFile::FileBytes bytes;
         size_t length = 0;
     };
 
@@ -223,9 +213,9 @@ namespace
     }
 
     // Whether two texts differ, by their UTF-8 bytes.
-    bool differ (const juce::String& a, const juce::String& b) noexcept
+    bool differ (const PresetData::Text& a, const PresetData::Text& b) noexcept
     {
-        return a.getCharPointer () != b.getCharPointer () && std::strcmp (a.toRawUTF8 (), b.toRawUTF8 ()) != 0;
+        return ! (a == b);
     }
 
     // The text of a file: lines indented by their level, joined by CR LF.
@@ -270,9 +260,9 @@ namespace
             return line + bytes.size ();
         }
 
-        void addTextLine (const LinePrefix& prefix, const juce::String& text)
+        void addTextLine (const LinePrefix& prefix, const PresetData::Text& text)
         {
-            const auto bytes = viewOf (text);
+            const auto bytes = text.view ();
             out.advanceTo (appendText (startLine (prefix, bytes.size ()), bytes));
         }
 
@@ -320,7 +310,7 @@ namespace
                     {
                         // formatCvInputAndAmount: the input, a blank, the amount with four
                         // decimals, negative zero as zero
-                        const auto input = viewOf (value.text);
+                        const auto input = value.text.view ();
                         auto* line = appendText (startLine (prefix, input.size () + 1), input);
                         *line++ = ' ';
                         out.advanceTo (writeFixed (out, line, value.number == 0.0 ? 0.0 : value.number, 4));
@@ -372,15 +362,33 @@ namespace
 
         WordTable (std::optional<PresetData::Section> section, std::string_view sectionWord)
         {
-            if (! sectionWord.empty ())
-                add ({ sectionWord, sectionKeyIndex });
             if (section.has_value ())
             {
                 const auto& descriptors = PresetData::getDescriptors (*section);
                 for (size_t index = 0; index < descriptors.size (); ++index)
                     add ({ descriptors[index].key, (int) index, descriptors[index].kind });
             }
+            headerPosition = numberInOrder;
+            if (! sectionWord.empty ())
+                add ({ sectionWord, sectionKeyIndex });
         }
+
+        // The entry of the word when it is the one at 'position' in the order in which the writer
+        // puts a section's lines (its keys in order, then the headers of the section below);
+        // null otherwise. A file written by this program needs no other look-up for most lines.
+        forcedinline const Entry* findAt (size_t position, std::string_view word) const noexcept
+        {
+            if (position >= numberInOrder)
+                return nullptr;
+            const auto& entry = inOrder[position];
+            return entry.word.size () == word.size () && sameBytes (entry.word.data (), word.data (), word.size ()) ? &entry : nullptr;
+        }
+
+        // The position of the key after the one at 'index' in that order.
+        static size_t positionAfter (int index) noexcept { return (size_t) index + 1; }
+
+        // The position of the header of the section below (after the last key).
+        size_t getHeaderPosition () const noexcept { return headerPosition; }
 
         // The word's entry, whose index is notAWord when the section does not know it.
         forcedinline const Entry& find (std::string_view word) const noexcept
@@ -428,12 +436,16 @@ namespace
             while (entries[slot].index != notAWord)
                 slot = (slot + 1) % numberOfSlots;
             entries[slot] = entry;
+            inOrder[numberInOrder++] = entry;
             while (entries[emptySlot].index != notAWord)
                 emptySlot = (emptySlot + 1) % numberOfSlots;
         }
 
         std::array<Entry, numberOfSlots> entries {};
         size_t emptySlot = 0;   // a slot that stays empty
+        std::array<Entry, PresetData::numberOfChannelKeys + 1> inOrder {};
+        size_t numberInOrder = 0;
+        size_t headerPosition = 0;
     };
 
     using WordTables = std::array<WordTable, 4>;
@@ -500,8 +512,7 @@ namespace
         stored.integer = integer;
         stored.number = number;
         stored.assigned = true;
-        if (stored.text.isNotEmpty ())
-            stored.text.clear ();
+        stored.text = {};
     }
 
     // Reads the value of a key of a number kind into 'stored'; false, storing nothing, for a
@@ -745,11 +756,17 @@ namespace
             const auto& reference = defaults[index];
             value.integer = reference.integer;
             value.number = reference.number;
-            // (an assignment of a text exchanges its pointer atomically, even an empty text's)
-            if (value.text.getCharPointer () != reference.text.getCharPointer ())
-                value.text = reference.text;
+            // (the "default" preset's texts stay for good)
+            value.text = reference.text;
         }
     }
+}
+
+juce::ValueTree PresetFile::getParseErrorsVT () const
+{
+    if (! parseErrors.isValid ())
+        parseErrors = juce::ValueTree (ParseErrorListTypeId);
+    return parseErrors;
 }
 
 const PresetData& PresetFile::getData () const
@@ -773,20 +790,25 @@ void PresetFile::startParse ()
 {
     // nothing of an earlier read stays marked as assigned; the defaults come in when asked for
     if (parsed)
+    {
         data = PresetData ();
+        // (their texts were kept by the data just dropped)
+        discarded = {};
+    }
     // reading only the name, nothing but the name needs its default
     if (namesOnly)
         data.preset[PresetData::nameKeyIndex] = PresetData::getDefaults ().preset[PresetData::nameKeyIndex];
     defaultsPending = ! namesOnly && ! withoutDefaults;
     parsed = true;
     treeIsCurrent = false;
-    if (parseErrors.getNumChildren () > 0 || parseErrors.getNumProperties () > 0)
+    if (parseErrors.isValid () && (parseErrors.getNumChildren () > 0 || parseErrors.getNumProperties () > 0))
     {
         parseErrors.removeAllChildren (nullptr);
         parseErrors.removeAllProperties (nullptr);
     }
 
     currentSection = SectionKind::global;
+    expectedPosition = 0;
     numberOfOpenSections = 0;
     channelIndex = -1;
     zoneIndex = -1;
@@ -892,8 +914,14 @@ const char* PresetFile::parseLine (const char* const begin, const char* const fi
     if (namesOnly && ! isReadForTheName (word))
         return end;
 
+    // the key that follows the previous line's in the writer's order is tried first
+    const auto& table = getWordTable ((int) currentSection);
+    const auto* const expected = table.findAt (expectedPosition, word);
+    const auto& found = expected != nullptr ? *expected : table.find (word);
+    if (found.index >= 0)
+        expectedPosition = WordTable::positionAfter (found.index);
+
     // most lines hold a number: such a line is read here at once
-    const auto& found = getWordTable ((int) currentSection).find (word);
     const std::string_view value { parts.valueStart, (size_t) (parts.valueEnd - parts.valueStart) };
     if (found.index >= 0 && isNumberKind (found.kind) && readNumberInto (found.kind, value, sectionValues[found.index]))
         return end;
@@ -976,15 +1004,17 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     }
 
     // texts keep no control characters; only a line that is not plain can hold one
-    const auto storeText = [&stored, plain] (std::string_view text)
+    const auto storeText = [this, &stored, plain] (std::string_view text)
     {
         stored.integer = 0;
         stored.number = 0.0;
         stored.assigned = true;
-        if (holds (stored.text, text))
+        if (stored.text.view () == text)
             return;
-        auto result = juce::String::fromUTF8 (text.data (), (int) text.size ());
-        stored.text = plain ? std::move (result) : withoutControlCharacters (result);
+        if (plain)
+            stored.text = data.makeText (text);
+        else
+            stored.text = data.makeText (viewOf (withoutControlCharacters (juce::String::fromUTF8 (text.data (), (int) text.size ()))));
     };
 
     if (kind != PresetData::Kind::cv)
@@ -1005,8 +1035,8 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     stored.integer = 0;
     stored.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
     stored.assigned = true;
-    if (! holds (stored.text, input))
-        stored.text = cvInputTexts.get (input);
+    if (stored.text.view () != input)
+        stored.text = data.makeCvInputText (input);
 }
 
 void PresetFile::enterSectionOf (std::string_view key)
@@ -1051,6 +1081,7 @@ void PresetFile::enterSection (SectionKind section)
     jassert (numberOfOpenSections < openSections.size ());
     openSections[numberOfOpenSections++] = section;
     currentSection = section;
+    expectedPosition = 0;
     takeSectionValues ();
 }
 
@@ -1062,11 +1093,15 @@ void PresetFile::leaveSection ()
     else if (left == SectionKind::zone)
         zoneIndex = -1;
     currentSection = numberOfOpenSections == 0 ? SectionKind::global : openSections[numberOfOpenSections - 1];
+    // (a section's keys come before the sections below it)
+    expectedPosition = getWordTable ((int) currentSection).getHeaderPosition ();
     takeSectionValues ();
 }
 
 void PresetFile::addParseError (const juce::String& type, const juce::String& description)
 {
+    if (! parseErrors.isValid ())
+        parseErrors = juce::ValueTree (ParseErrorListTypeId);
     juce::ValueTree parseError (ParseErrorTypeId);
     parseError.setProperty (ParseErrorTypePropertyId, type, nullptr);
     parseError.setProperty (ParseErrorDescriptionPropertyId, withoutControlCharacters (description), nullptr);
@@ -1082,7 +1117,7 @@ std::optional<juce::String> PresetFile::makeFileText (const PresetData& preset, 
     return juce::String::fromUTF8 (bytes->data (), (int) bytes->size ());
 }
 
-std::optional<std::string> PresetFile::makeFileBytes (const PresetData& preset, int presetNumber)
+std::optional<PresetFile::FileBytes> PresetFile::makeFileBytes (const PresetData& preset, int presetNumber)
 {
     using S = PresetData::Section;
     const auto& reference = PresetData::getDefaults ();
@@ -1189,7 +1224,7 @@ juce::String PresetFile::readName (juce::MemoryBlock bytes)
     }
     else
         reader.parseText (TextFile::decode (bytes));
-    return reader.data.preset[PresetData::nameKeyIndex].text;
+    return reader.data.preset[PresetData::nameKeyIndex].text.toString ();
 }
 
 juce::Result PresetFile::readLines (const juce::File& presetFile, juce::StringArray& lines)

@@ -6,6 +6,7 @@
 #include "assimil8or/preset/ZoneProperties.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,7 +94,7 @@ public:
     // This object's preset tree (8 channels of 8 zones) and its "ParseErrorList". The tree is
     // made when it is first asked for; parsing again updates it in place.
     juce::ValueTree getPresetVT () const;
-    juce::ValueTree getParseErrorsVT () const { return parseErrors; }
+    juce::ValueTree getParseErrorsVT () const;
 
     // What the last parse read, as plain data (changes made to the tree afterwards are not in it).
     const PresetData& getData () const;
@@ -111,8 +112,33 @@ public:
     // when a text of the preset holds a control character.
     static std::optional<juce::String> makeFileText (juce::ValueTree presetTree, int presetNumber);
     static std::optional<juce::String> makeFileText (const PresetData& preset, int presetNumber);
+    // A vector of bytes whose growth leaves the new bytes unset (a std::string's zero-fills them):
+    // the writer fills every byte that it keeps.
+    template <typename T>
+    struct UnsetAllocator
+    {
+        using value_type = T;
+        template <typename U>
+        struct rebind { using other = UnsetAllocator<U>; };
+
+        UnsetAllocator () = default;
+        template <typename U>
+        UnsetAllocator (const UnsetAllocator<U>&) noexcept {}
+
+        T* allocate (size_t count) { return std::allocator<T> ().allocate (count); }
+        void deallocate (T* pointer, size_t count) noexcept { std::allocator<T> ().deallocate (pointer, count); }
+        // (what resize makes is left as it is)
+        void construct (T*) noexcept {}
+        template <typename... Args>
+        void construct (T* pointer, Args&&... args) { ::new (static_cast<void*> (pointer)) T (std::forward<Args> (args)...); }
+
+        template <typename U>
+        bool operator== (const UnsetAllocator<U>&) const noexcept { return true; }
+    };
+    using FileBytes = std::vector<char, UnsetAllocator<char>>;
+
     // The same text as UTF-8 bytes.
-    static std::optional<std::string> makeFileBytes (const PresetData& preset, int presetNumber);
+    static std::optional<FileBytes> makeFileBytes (const PresetData& preset, int presetNumber);
     // The text that write() puts into 'presetFile' for 'presetTree' (numbered as write() numbers
     // it), without writing anything or changing the tree.
     static std::optional<juce::String> makeFileText (const juce::File& presetFile, juce::ValueTree presetTree);
@@ -157,7 +183,8 @@ private:
     bool parsed { false };
     mutable juce::ValueTree presetTree;
     mutable bool treeIsCurrent { false };
-    juce::ValueTree parseErrors { ParseErrorListTypeId };
+    // made at the first error or when first asked for; the same tree from then on
+    mutable juce::ValueTree parseErrors;
 
     // the reading state
     SectionKind currentSection { SectionKind::global };
@@ -166,10 +193,10 @@ private:
     int channelIndex { -1 };   // the channel section's channel; -1: none of the preset's
     int zoneIndex { -1 };      // the zone section's zone of that channel; -1: none
     int previousLevel { 0 };
+    size_t expectedPosition { 0 };   // of the word that the writer puts next, in the section's word table
     bool namesOnly { false };   // reading only what decides the preset's name
     bool withoutDefaults { false };   // values not read keep no default (parseTextWithoutDefaults)
 
-    PresetData::CvInputTexts cvInputTexts;
     std::array<PresetData::Value, PresetData::numberOfChannelKeys> discarded;   // values read under a header that selects nothing
     PresetData::Value* sectionValues { discarded.data () };   // the current section's values, by key index
 

@@ -812,9 +812,10 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const 
         {
             if (shouldAbort ())
                 break;
-            const auto& sampleName = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text;
-            if (sampleName.isEmpty ())
+            const auto& sampleText = preset.getZone (channel, zone)[PresetData::sampleKeyIndex].text;
+            if (sampleText.isEmpty ())
                 continue;
+            const auto sampleName = sampleText.toString ();
             if (presetFolder == juce::File ())
             {
                 // a sample is a file of the preset's own folder: nothing outside it is ever opened
