@@ -11,7 +11,6 @@ namespace
 {
     constexpr int checkIntervalMs = 250;
     constexpr int progressIntervalMs = 250;
-    constexpr int headerBufferSize = 4096;
 
     const juce::String readingText { "Reading File System: " };
     const juce::String sortingText { "Sorting File System: " };

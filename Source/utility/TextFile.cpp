@@ -106,8 +106,8 @@ namespace TextFile
 
     bool replaceWithText (const juce::File& target, const juce::String& text)
     {
-        const auto* bytes = text.toRawUTF8 ();
-        return replaceWithData (target, bytes, std::strlen (bytes));
+        const auto bytes = utf8Of (text);
+        return replaceWithData (target, bytes.data (), bytes.size ());
     }
 
     bool replaceWithData (const juce::File& target, const void* data, size_t size)

@@ -2,9 +2,19 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
+#include <string_view>
+
 // Whole text files, as the card's setup and preset files are read and written.
 namespace TextFile
 {
+    // The UTF-8 bytes of a text, without its null (valid while the text is).
+    inline std::string_view utf8Of (const juce::String& text)
+    {
+        const auto* bytes = text.toRawUTF8 ();
+        return { bytes, std::strlen (bytes) };
+    }
+
     // The text of a file's bytes: UTF-8 (a byte-order mark dropped), else Windows-1252.
     juce::String decode (const juce::MemoryBlock& bytes);
 

@@ -1,8 +1,8 @@
 #include "CardFileNames.h"
 
 #include "utility/IntegerText.h"
+#include "utility/TextFile.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace
@@ -21,30 +21,17 @@ namespace
     constexpr size_t presetNameLength = 7;     // "prst" + three digits
     constexpr size_t midiSetupNameLength = 5;  // "midi" + one digit
 
-    std::string_view bytesOf (const juce::String& text)
-    {
-        const auto* bytes = text.toRawUTF8 ();
-        return { bytes, std::strlen (bytes) };
-    }
-
-    bool endsWith (std::string_view text, std::string_view end)
-    {
-        return text.size () >= end.size () && text.substr (text.size () - end.size ()) == end;
-    }
-
     // ".yml", a lower-cased name of exactly 'nameLength' characters before the extension: the
     // prefix, then only 'digits'. (A name whose stem holds any character outside ASCII fails
     // the affix tests, so counting bytes counts its characters.)
     bool isNumberedName (std::string_view lowerCaseName, std::string_view prefix, size_t nameLength, std::string_view digits)
     {
-        if (! endsWith (lowerCaseName, ymlExtension))
+        if (! lowerCaseName.ends_with (ymlExtension))
             return false;
-        // the name without its extension, as getFileNameWithoutExtension gives it: a name that
-        // is only ".yml" keeps its dot
-        const auto dot = lowerCaseName.rfind ('.');
-        const auto stem = dot != std::string_view::npos && dot > 0 ? lowerCaseName.substr (0, dot) : lowerCaseName;
+        // (a name that is only ".yml" has an empty stem, too short for any prefix)
+        const auto stem = lowerCaseName.substr (0, lowerCaseName.size () - ymlExtension.size ());
         return stem.size () == nameLength
-            && stem.substr (0, prefix.size ()) == prefix
+            && stem.starts_with (prefix)
             && stem.find_first_not_of (digits, prefix.size ()) == std::string_view::npos;
     }
 
@@ -79,39 +66,45 @@ juce::String getPresetFileName (int presetNumber)
 
 bool isPresetFile (const juce::File& file)
 {
-    return isPresetName (bytesOf (getLowerCaseName (file)));
+    return isPresetName (TextFile::utf8Of (getLowerCaseName (file)));
 }
 
 int getPresetNumberFromName (const juce::File& file)
 {
     if (! isPresetFile (file))
         return noPresetNumber;
-    return parseSaturatedInt (file.getFileNameWithoutExtension ().substring ((int) presetFilePrefix.size ()));
+    return getPresetNumberOfPresetName (file.getFileName ());
+}
+
+int getPresetNumberOfPresetName (const juce::String& presetFileName)
+{
+    // the digits between the prefix and the extension
+    return parseSaturatedInt (presetFileName.substring ((int) presetFilePrefix.size (), presetFileName.lastIndexOfChar ('.')));
 }
 
 bool isMidiSetupFile (const juce::File& file)
 {
-    return isMidiSetupName (bytesOf (getLowerCaseName (file)));
+    return isMidiSetupName (TextFile::utf8Of (getLowerCaseName (file)));
 }
 
 bool isFolderPrefsFile (const juce::File& file)
 {
-    return bytesOf (getLowerCaseName (file)) == folderPrefsFileName;
+    return TextFile::utf8Of (getLowerCaseName (file)) == folderPrefsFileName;
 }
 
 bool isLastFolderFile (const juce::File& file)
 {
-    return bytesOf (getLowerCaseName (file)) == lastFolderFileName;
+    return TextFile::utf8Of (getLowerCaseName (file)) == lastFolderFileName;
 }
 
 bool isLastPresetFile (const juce::File& file)
 {
-    return bytesOf (getLowerCaseName (file)) == lastPresetFileName;
+    return TextFile::utf8Of (getLowerCaseName (file)) == lastPresetFileName;
 }
 
 bool isSystemFile (const juce::File& file)
 {
-    return isSystemName (bytesOf (getLowerCaseName (file)));
+    return isSystemName (TextFile::utf8Of (getLowerCaseName (file)));
 }
 
 int getFileType (const juce::File& file)
@@ -121,7 +114,7 @@ int getFileType (const juce::File& file)
 
 int getFileTypeOfLowerCaseName (const juce::String& lowerCaseName)
 {
-    return getFileTypeOfLowerCaseName (bytesOf (lowerCaseName));
+    return getFileTypeOfLowerCaseName (TextFile::utf8Of (lowerCaseName));
 }
 
 int getFileTypeOfLowerCaseName (std::string_view name)
@@ -130,7 +123,7 @@ int getFileTypeOfLowerCaseName (std::string_view name)
         return CardFileType::system;
     if (isPresetName (name))
         return CardFileType::preset;
-    if (endsWith (name, audioFileExtension))
+    if (name.ends_with (audioFileExtension))
         return CardFileType::audio;
     return CardFileType::other;
 }

@@ -36,6 +36,8 @@ bool isPresetFile (const juce::File& file);
 
 // The number of a preset file ("prst042.yml" gives 42), or noPresetNumber.
 int getPresetNumberFromName (const juce::File& file);
+// The number in the name of a file known to be a preset file (isPresetFile holds for it).
+int getPresetNumberOfPresetName (const juce::String& presetFileName);
 
 // "midi", one digit 1 to 9, ".yml".
 bool isMidiSetupFile (const juce::File& file);

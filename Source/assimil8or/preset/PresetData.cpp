@@ -5,6 +5,7 @@
 #include "assimil8or/preset/PresetProperties.h"
 #include "assimil8or/preset/ZoneProperties.h"
 #include "utility/DecimalText.h"
+#include "utility/TextFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,22 +115,15 @@ namespace
             case Kind::text:
             case Kind::name:
             {
-                const auto stored = readTyped<juce::String> (tree, property);
-                const auto* const bytes = stored.toRawUTF8 ();
-                value.text = data.makeText ({ bytes, std::strlen (bytes) });
+                value.text = data.makeText (TextFile::utf8Of (readTyped<juce::String> (tree, property)));
                 break;
             }
             case Kind::cv:
             {
-                // parseCvInputAndAmount on the text's bytes: the input before the first blank (none
-                // when the text starts with it), the amount after it (the whole text without a
-                // blank), read as juce::String::getFloatValue reads it
                 const auto stored = readTyped<juce::String> (tree, property);
-                const auto* const bytes = stored.toRawUTF8 ();
-                const std::string_view text (bytes, std::strlen (bytes));
-                const auto blank = text.find (' ');
-                value.text = blank != std::string_view::npos ? data.makeCvInputText (text.substr (0, blank)) : PresetData::Text ();
-                value.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? text.substr (blank + 1) : text);
+                const auto [input, amount] = PresetData::splitCvText (TextFile::utf8Of (stored));
+                value.text = data.makeCvInputText (input);
+                value.number = amount;
                 break;
             }
         }
@@ -189,6 +183,14 @@ namespace
 {
     // The device's own CV inputs, "0A" to "8C", then "Off".
     constexpr char deviceCvInputs[] = "0A0B0C1A1B1C2A2B2C3A3B3C4A4B4C5A5B5C6A6B6C7A7B7C8A8B8COff";
+}
+
+std::pair<std::string_view, double> PresetData::splitCvText (std::string_view text)
+{
+    const auto blank = text.find (' ');
+    if (blank == std::string_view::npos)
+        return { {}, (double) (float) DecimalText::readDouble (text) };
+    return { text.substr (0, blank), (double) (float) DecimalText::readDouble (text.substr (blank + 1)) };
 }
 
 PresetData::Text PresetData::makeCvInputText (std::string_view input)

@@ -86,6 +86,11 @@ public:
     static constexpr int nameKeyIndex = 0;     // "Name" among the preset keys
     static constexpr int sampleKeyIndex = 5;   // "Sample" among the zone keys
 
+    // What parseCvInputAndAmount reads from a CV text's bytes: the input before the first blank
+    // (none when the text starts with it) and the amount after it (the whole text when there is
+    // no blank), at single precision as juce::String::getFloatValue reads it.
+    static std::pair<std::string_view, double> splitCvText (std::string_view text);
+
     // A text of the bytes (which hold no null), kept in this data's storage.
     Text makeText (std::string_view bytes);
     // The text of a CV input: one of the device's own inputs ("1A", "Off", ...), which are kept

@@ -24,8 +24,6 @@
 
 namespace
 {
-    const juce::String presetSectionKey { "Preset" };
-
     //==============================================================================
     // Control characters (C0, DEL and C1) would break a line apart or hide in a name: the reader
     // drops them from the texts it stores, the writer refuses a text that holds one.
@@ -75,12 +73,6 @@ namespace
             if (*p < 0x20 || *p == 0x7f || (*p == 0xc2 && p + 1 != end && p[1] >= 0x80 && p[1] <= 0x9f))
                 return true;
         return false;
-    }
-
-    std::string_view viewOf (const juce::String& text)
-    {
-        const auto* bytes = text.toRawUTF8 ();
-        return { bytes, std::strlen (bytes) };
     }
 
     //==============================================================================
@@ -203,19 +195,13 @@ namespace
         const auto point = framework.lastIndexOfChar ('.');
         if (point >= 0 && framework.length () - point - 1 == decimals)
         {
-            const auto bytes = viewOf (framework);
+            const auto bytes = TextFile::utf8Of (framework);
             text.advanceTo (out);
             out = text.room (bytes.size ());
             std::memcpy (out, bytes.data (), bytes.size ());
             return out + bytes.size ();
         }
         return writeExact (out, value);
-    }
-
-    // Whether two texts differ, by their UTF-8 bytes.
-    bool differ (const PresetData::Text& a, const PresetData::Text& b) noexcept
-    {
-        return ! (a == b);
     }
 
     // The text of a file: lines indented by their level, joined by CR LF.
@@ -299,14 +285,14 @@ namespace
                         out.advanceTo (writeFixed (out, startLine (prefix, 0), value.number, kind == Kind::oneDecimal ? 1 : 2));
                     break;
                 case Kind::text:
-                    if (differ (value.text, reference.text))
+                    if (value.text != reference.text)
                         addTextLine (prefix, value.text);
                     break;
                 case Kind::name:
                     addTextLine (prefix, value.text);
                     break;
                 case Kind::cv:
-                    if (value.number != reference.number || differ (value.text, reference.text))
+                    if (value.number != reference.number || value.text != reference.text)
                     {
                         // formatCvInputAndAmount: the input, a blank, the amount with four
                         // decimals, negative zero as zero
@@ -604,6 +590,13 @@ namespace
    #if VELTRANE_PRESET_FILE_SSE2
     constexpr std::ptrdiff_t blockSize = 32;
 
+    // The bytes below 0x20 or from 0x7f on (compared signed: those from 0x80 on are below 0x20),
+    // that is line ends and bytes that are not printable ASCII.
+    forcedinline __m128i unusualOrEndBytes (__m128i bytes) noexcept
+    {
+        return _mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f)));
+    }
+
     // The bits of the 32 bytes at 'p' (bit i for p[i]) that are below 0x20 or from 0x7f on (line
     // ends and bytes that are not printable ASCII), blanks, and colons.
     struct BlockBits
@@ -615,9 +608,7 @@ namespace
     {
         const auto bitsOf = [] (__m128i bytes, juce::uint32& ends, juce::uint32& blanks, juce::uint32& colons, int shift)
         {
-            // signed: the bytes from 0x80 on are below 0x20
-            const auto unusualOrEnd = _mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f)));
-            ends |= (juce::uint32) _mm_movemask_epi8 (unusualOrEnd) << shift;
+            ends |= (juce::uint32) _mm_movemask_epi8 (unusualOrEndBytes (bytes)) << shift;
             blanks |= (juce::uint32) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (' '))) << shift;
             colons |= (juce::uint32) _mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (':'))) << shift;
         };
@@ -672,7 +663,7 @@ namespace
         while (textEnd - p >= 15)
         {
             const auto bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-            const auto ends = _mm_movemask_epi8 (_mm_or_si128 (_mm_cmplt_epi8 (bytes, _mm_set1_epi8 (0x20)), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (0x7f))));
+            const auto ends = _mm_movemask_epi8 (unusualOrEndBytes (bytes));
             if (ends == 0)
                 p += 16;
             else if (p += std::countr_zero ((juce::uint32) ends); classOf (classes, *p) == lineEnd)
@@ -839,7 +830,7 @@ forcedinline const char* PresetFile::enterLine (const char* const begin)
     return p;
 }
 
-forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept
+forcedinline bool PresetFile::isPassedOverForTheName (const char* first) const noexcept
 {
     // for the name, no line of a zone counts, and of a channel's lines only its zone headers: a
     // line that starts with a printable character is passed over unless its first word is "Zone"
@@ -848,7 +839,7 @@ forcedinline bool PresetFile::isPassedOverForTheName (const char* first, const u
     if (currentSection != SectionKind::channel || ! (*first > ' ' && *first < 0x7f))
         return false;
     return ! (first[0] == 'Z' && first[1] == 'o' && first[2] == 'n' && first[3] == 'e'
-              && (first[4] == ' ' || first[4] == ':' || classOf (classes, first[4]) == lineEnd));
+              && (first[4] == ' ' || first[4] == ':' || classOf (textClasses.classes, first[4]) == lineEnd));
 }
 
 void PresetFile::parse (juce::StringArray lines)
@@ -858,8 +849,7 @@ void PresetFile::parse (juce::StringArray lines)
     {
         const auto* bytes = line.toRawUTF8 ();
         const auto* const first = enterLine (bytes);
-        if (! (namesOnly && isPassedOverForTheName (first, lineClasses.classes)))
-            parseLine (bytes, first, bytes + std::strlen (bytes), lineClasses.classes);
+        parseLine (bytes, first, bytes + std::strlen (bytes), lineClasses.classes);
     }
     finishParse ();
 }
@@ -880,7 +870,7 @@ void PresetFile::parseLines (const char* text)
     for (auto* p = text;;)
     {
         const auto* const first = enterLine (p);
-        const auto* const end = namesOnly && isPassedOverForTheName (first, classes) ? skipToLineEnd (first, textEnd, classes)
+        const auto* const end = namesOnly && isPassedOverForTheName (first) ? skipToLineEnd (first, textEnd, classes)
                                                                                     : parseLine (p, first, textEnd, classes);
         if (*end == 0)
             break;
@@ -940,10 +930,10 @@ void PresetFile::parseUnusualLine (const char* begin, const char* end)
     const auto value = colon < 0 ? juce::String () : text.substring (colon + 1).trim ();
     const auto blank = key.indexOfChar (' ');
     const auto word = blank < 0 ? key : key.substring (0, blank);
-    if (namesOnly && ! isReadForTheName (viewOf (word)))
+    if (namesOnly && ! isReadForTheName (TextFile::utf8Of (word)))
         return;
-    const auto& found = getWordTable ((int) currentSection).find (viewOf (word));
-    handleLine (viewOf (key), viewOf (value), false, found.index, found.kind);
+    const auto& found = getWordTable ((int) currentSection).find (TextFile::utf8Of (word));
+    handleLine (TextFile::utf8Of (key), TextFile::utf8Of (value), false, found.index, found.kind);
 }
 
 bool PresetFile::isReadForTheName (std::string_view word) const noexcept
@@ -1014,7 +1004,7 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
         if (plain)
             stored.text = data.makeText (text);
         else
-            stored.text = data.makeText (viewOf (withoutControlCharacters (juce::String::fromUTF8 (text.data (), (int) text.size ()))));
+            stored.text = data.makeText (TextFile::utf8Of (withoutControlCharacters (juce::String::fromUTF8 (text.data (), (int) text.size ()))));
     };
 
     if (kind != PresetData::Kind::cv)
@@ -1026,14 +1016,10 @@ void PresetFile::handleLine (std::string_view key, std::string_view value, bool 
     const auto blankInValue = value.find (' ');
     if (blankInValue == std::string_view::npos)
         addParseError (parameterFormatError, getFormatErrorText (key, value));
-    // parseCvInputAndAmount: the input before the first blank (none when the text starts with
-    // it), the amount after it (the whole text without a blank), at single precision
     const auto stripped = plain ? juce::String () : withoutControlCharacters (juce::String::fromUTF8 (value.data (), (int) value.size ()));
-    const auto cvText = plain ? value : viewOf (stripped);
-    const auto blank = plain ? blankInValue : cvText.find (' ');
-    const auto input = blank != std::string_view::npos ? cvText.substr (0, blank) : std::string_view ();
+    const auto [input, amount] = PresetData::splitCvText (plain ? value : TextFile::utf8Of (stripped));
     stored.integer = 0;
-    stored.number = (double) (float) DecimalText::readDouble (blank != std::string_view::npos ? cvText.substr (blank + 1) : cvText);
+    stored.number = amount;
     stored.assigned = true;
     if (stored.text.view () != input)
         stored.text = data.makeCvInputText (input);
@@ -1100,12 +1086,10 @@ void PresetFile::leaveSection ()
 
 void PresetFile::addParseError (const juce::String& type, const juce::String& description)
 {
-    if (! parseErrors.isValid ())
-        parseErrors = juce::ValueTree (ParseErrorListTypeId);
     juce::ValueTree parseError (ParseErrorTypeId);
     parseError.setProperty (ParseErrorTypePropertyId, type, nullptr);
     parseError.setProperty (ParseErrorDescriptionPropertyId, withoutControlCharacters (description), nullptr);
-    parseErrors.appendChild (parseError, nullptr);
+    getParseErrorsVT ().appendChild (parseError, nullptr);
 }
 
 //==============================================================================
@@ -1250,7 +1234,7 @@ bool PresetFile::isPresetText (const juce::StringArray& lines)
 
         const auto key = line.substring (0, colon).trim ();
         const auto number = key.fromFirstOccurrenceOf (" ", false, false);
-        return key.upToFirstOccurrenceOf (" ", false, false) == presetSectionKey
+        return TextFile::utf8Of (key.upToFirstOccurrenceOf (" ", false, false)) == presetSectionWord
             && number.isNotEmpty () && number.containsOnly ("0123456789");
     }
     return false;

@@ -158,7 +158,7 @@ private:
     // where its text starts.
     const char* enterLine (const char* begin);
     // Whether reading only the name passes over the line whose text starts at 'first'.
-    bool isPassedOverForTheName (const char* first, const unsigned char* classes) const noexcept;
+    bool isPassedOverForTheName (const char* first) const noexcept;
     // Reads the line at 'begin', whose text starts at 'first', of a text that ends at the null at
     // 'textEnd', and returns the line's end: the first byte that 'classes' (a table of 256 byte
     // classes) takes for one.

@@ -14,7 +14,6 @@
 #include "file_system/FileProperties.h"
 #include "file_system/FolderProperties.h"
 #include "file_system/TypedNames.h"
-#include "utility/IntegerText.h"
 #include "utility/ValueTreeHelpers.h"
 #include "utility/WatchdogTimer.h"
 
@@ -389,9 +388,13 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
     };
     std::vector<Item> items;
     ScannedFolder folder;
-    items.reserve (folderEntry.end - folderIndex - 1);
-    folder.entries.reserve (folderEntry.end - folderIndex - 1);
-    folder.samples.reserve (folderEntry.end - folderIndex - 1);
+    // (the folder's own entries; those of its subfolders follow each subfolder's entry)
+    size_t numberOfEntries = 0;
+    for (auto index = folderIndex + 1; index < folderEntry.end; index = scanned[index].end)
+        ++numberOfEntries;
+    items.reserve (numberOfEntries);
+    folder.entries.reserve (numberOfEntries);
+    folder.samples.reserve (numberOfEntries);
     for (auto index = folderIndex + 1; index < folderEntry.end; index = scanned[index].end)
     {
         // the scan names its entries by their full paths as the framework's file class gives
@@ -765,9 +768,8 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validatePresetFile (const 
     const auto path = file.getFullPathName ();
     result.update (Result::ResultTypeInfo, "Preset");
 
-    // getPresetNumberFromName (file): the digits between the prefix and the extension
     auto ignored = false;
-    if (const auto number = parseSaturatedInt (name.substring ((int) presetPrefix.length (), name.lastIndexOfChar ('.')));
+    if (const auto number = getPresetNumberOfPresetName (name);
         number < minPresetNumber || number > maxPresetNumber)
     {
         result.update (Result::ResultTypeError, "(Preset number (" + juce::String (number) + ") must be between "

@@ -403,9 +403,6 @@ ChannelEditor& Assimil8orEditorComponent::ensureChannelEditor (int channelIndex)
 
 void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
 {
-    // bound to the trees the zone panels bind to (ZoneEditor::init)
-    RuntimeRootProperties runtimeRoot (boundRootTree, WrapMode::existingOnly, ChangeCallbacks::off);
-    SampleManagerProperties sampleManager (runtimeRoot.getValueTree (), WrapMode::createIfMissing);
     ChannelProperties channel (boundChannelTrees[(size_t) channelIndex], WrapMode::existingOnly, ChangeCallbacks::off);
     auto& keepers = zoneSideKeepers[(size_t) channelIndex];
     channel.forEachZone ([&] (juce::ValueTree zoneTree, int zoneIndex)
@@ -413,8 +410,7 @@ void Assimil8orEditorComponent::keepZoneSides (int channelIndex)
         if (zoneIndex >= (int) keepers.size ())
             return false;
 
-        const ZoneProperties zone (zoneTree, WrapMode::existingOnly, ChangeCallbacks::off);
-        keepers[(size_t) zoneIndex].keep (zoneTree, sampleManager.getSamplePropertiesVT (channel.getId () - 1, zone.getId () - 1));
+        keepers[(size_t) zoneIndex].keep (zoneTree, boundRootTree);
         return true;
     });
 }

@@ -8,7 +8,6 @@
 #include "assimil8or/preset/ZoneProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "audio/SampleManagerProperties.h"
-#include "audio/SampleProperties.h"
 #include "gui/editor/PresetImportExport.h"
 #include "gui/editor/channel/ChannelEditor.h"
 #include "gui/editor/zone/ZoneSideKeeper.h"

@@ -49,6 +49,8 @@ FontPreloadingLookAndFeel::FontPreloadingLookAndFeel ()
 
 FontPreloadingLookAndFeel::~FontPreloadingLookAndFeel ()
 {
+    // what is left of the glyphs is not needed any more
+    stopRequested = true;
     plainLoader.stop ();
     boldLoader.stop ();
 }

@@ -23,7 +23,7 @@ class FontPreloadingLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     FontPreloadingLookAndFeel ();
-    // Waits for a loading that is still running.
+    // Stops a loading that is still running after its current glyphs, and waits for it.
     ~FontPreloadingLookAndFeel () override;
 
     // Starts loading where the framework's own loading is slow (Linux); elsewhere there is

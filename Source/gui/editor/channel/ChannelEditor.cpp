@@ -652,9 +652,7 @@ void ChannelEditor::init (juce::ValueTree channelTree, juce::ValueTree uneditedC
     waveformDisplay.init (channelTree, rootTree);
 
     boundRootTree = rootTree;
-    // the sample states the zone editors bind to (ZoneEditor::init)
-    SampleManagerProperties sampleStates (runtimeRoot, WrapMode::createIfMissing);
-    channelProperties.forEachZone ([this, &sampleStates] (juce::ValueTree zoneTree, int zoneIndex)
+    channelProperties.forEachZone ([this] (juce::ValueTree zoneTree, int zoneIndex)
     {
         if (zoneIndex >= numZones)
             return false;
@@ -664,7 +662,7 @@ void ChannelEditor::init (juce::ValueTree channelTree, juce::ValueTree uneditedC
         if (isZoneEditorBuilt (zoneIndex))
             bindZoneEditor (zoneIndex);
         else
-            zoneSideKeepers[(size_t) zoneIndex].keep (zoneTree, sampleStates.getSamplePropertiesVT (channelIndex, zone.getId () - 1));
+            zoneSideKeepers[(size_t) zoneIndex].keep (zoneTree, boundRootTree);
 
         zone.onSampleChange = [this] (juce::String)
         {

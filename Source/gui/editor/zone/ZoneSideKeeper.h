@@ -9,9 +9,10 @@
 class ZoneSideKeeper
 {
 public:
-    // Follows the zone 'zoneTree' and its sample state 'sampleTree' (a "Sample" tree of the
-    // sample cache) and applies the rule at once and on each change of the side.
-    void keep (juce::ValueTree zoneTree, juce::ValueTree sampleTree);
+    // Follows the zone 'zoneTree' (of a channel of the "edit" preset) and its sample state in the
+    // sample cache's tree under 'rootTree' ("Root"), the one the zone's editor binds to, and
+    // applies the rule at once and on each change of the side.
+    void keep (juce::ValueTree zoneTree, juce::ValueTree rootTree);
     // Stops following: the zone's panel keeps the rule from now on.
     void stop ();
 
