@@ -44,6 +44,10 @@ public:
     // True while the text holds an edit of the user's own that a commit would store.
     bool hasUncommittedEdit () const;
 
+    // Colours the text again, as a change of it does: for limits or a validation that depend on
+    // more than the text itself.
+    void recheckValue () { checkValueRange (); }
+
     std::function<T ()> getMinValueCallback;
     std::function<T ()> getMaxValueCallback;
     std::function<juce::String (T)> toStringCallback;

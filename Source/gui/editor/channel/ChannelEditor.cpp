@@ -664,12 +664,18 @@ void ChannelEditor::init (juce::ValueTree channelTree, juce::ValueTree uneditedC
         else
             zoneSideKeepers[(size_t) zoneIndex].keep (zoneTree, boundRootTree);
 
+        // which zones are used, and their voltages, bound what each zone's voltage may be
         zone.onSampleChange = [this] (juce::String)
         {
             ensureProperZoneIsSelected ();
             updateAllZoneTabNames ();
+            updateMinVoltageRanges ();
         };
-        zone.onMinVoltageChange = [this] (double) { updateAllZoneTabNames (); };
+        zone.onMinVoltageChange = [this] (double)
+        {
+            updateAllZoneTabNames ();
+            updateMinVoltageRanges ();
+        };
         return true;
     });
 
@@ -964,6 +970,13 @@ void ChannelEditor::updateAllZoneTabNames ()
             name << "\r" << formatDouble (zone.getMinVoltage (), 2, true);
         zoneTabs.setTabName (tabIndex, name);
     }
+}
+
+void ChannelEditor::updateMinVoltageRanges ()
+{
+    for (auto& tab : zoneTabContents)
+        if (auto* zoneEditor = tab.getContent ())
+            zoneEditor->minVoltageRangeChanged ();
 }
 
 ZoneList ChannelEditor::getZoneList ()

@@ -171,6 +171,8 @@ private:
     void ensureProperZoneIsSelected ();
     // "n" for an unused zone, "n", a carriage return and the signed minimum voltage for a used one.
     void updateAllZoneTabNames ();
+    // Colours each built zone editor's minimum voltage again by the channel's zones.
+    void updateMinVoltageRanges ();
     void showZoneToolsMenu (int zoneIndex);
     ZoneEditor& ensureZoneEditor (int zoneIndex);
     void bindZoneEditor (int zoneIndex);

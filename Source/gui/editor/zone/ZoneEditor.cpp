@@ -440,6 +440,13 @@ void ZoneEditor::init (juce::ValueTree zoneTree, juce::ValueTree uneditedZoneTre
 
     // The zone's sample may have been loaded before the panel was bound.
     sampleStatusChanged (sampleProperties.getStatus ());
+    // (the text may have been the same as before, which leaves it as it was coloured)
+    minVoltageRangeChanged ();
+}
+
+void ZoneEditor::minVoltageRangeChanged ()
+{
+    minVoltageTextEditor.recheckValue ();
 }
 
 void ZoneEditor::setupZoneCallbacks ()

@@ -77,6 +77,9 @@ public:
 
     // The channel's "loopLengthIsEnd": the fourth point editor then shows and edits the loop end.
     void setLoopLengthIsEnd (bool loopLengthIsEnd);
+    // Colours the minimum voltage again by the channel's other zones: the channel editor calls it
+    // whenever a zone's sample or minimum voltage changes.
+    void minVoltageRangeChanged ();
 
     // Assigns the files (full path names) to this channel's zones from startZone (0 to 7) on, in
     // ascending order of their paths; stops any audition first. Files that cannot be read or

@@ -487,3 +487,36 @@ TEST (ChannelEditorPanel, ZoneEditorsAreBuiltWhenFirstShownAndShowTheChannelAsIt
     zone3.setSide (1);
     EXPECT_EQ (zone3.getSide (), 1);
 }
+
+// A zone's minimum voltage is valid only between its used neighbours' (the last used zone's only
+// at -5.00): its colour follows the other zones' voltages and samples, also where its own text
+// stays the same, and an editor built later shows the colour of the channel as it is then.
+TEST (ChannelEditorPanel, MinimumVoltageColoursFollowTheOtherZones)
+{
+    // four used zones, all at 0.00: only the lowest voltage is right for the last one, and no
+    // voltage between two neighbours at 0.00
+    ChannelEditorRig rig ({ "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "    Zone 2 :", "      Sample : b.wav",
+                            "    Zone 3 :", "      Sample : c.wav", "    Zone 4 :", "      Sample : d.wav" });
+    const auto zone = [&rig] (int zoneIndex)
+    {
+        return ZoneProperties (ChannelProperties (rig.trees.getChannelTree (0)).getZoneVT (zoneIndex), WrapMode::existingOnly, ChangeCallbacks::off);
+    };
+    const auto minVoltageColour = [&rig] (int zoneIndex)
+    {
+        // (at half alpha, as the field is disabled while no sample is loaded)
+        return test::textColourOf (*dynamic_cast<juce::TextEditor*> (rig.editor.getZoneEditor (zoneIndex).findChildWithID ("MinVoltage")))
+            .withAlpha ((juce::uint8) 0xff);
+    };
+    const juce::Colour red { 0xffff0000 }, white { 0xffffffff };
+    ASSERT_TRUE (test::runPostedCalls ());
+
+    EXPECT_EQ (minVoltageColour (2), red) << "built after the preset came in, between two zones at 0.00";
+    zone (1).setMinVoltage (2.0, false);
+    zone (3).setMinVoltage (-5.0, false);
+    EXPECT_EQ (minVoltageColour (2), white) << "0.00 between 2.00 and -5.00, its own text unchanged";
+    EXPECT_EQ (minVoltageColour (3), white);
+
+    // the last zone's sample gone: zone 3 is the last used one, at 0.00 instead of -5.00
+    zone (3).setSample ("");
+    EXPECT_EQ (minVoltageColour (2), red);
+}
