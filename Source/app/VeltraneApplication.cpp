@@ -243,9 +243,11 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
     setUsingNativeTitleBar (true);
     // the content is the first to measure text
     waitForTypefaces ();
-    setContentOwned (new MainComponent (rootTree), true);
+    auto* mainComponent = new MainComponent (rootTree);
+    const juce::Point<int> minimumSize (mainComponent->getMinimumWidth (), mainComponent->getMinimumHeight ());
+    setContentOwned (mainComponent, true);
     setResizable (true, true);
-    setResizeLimits (WindowPlacement::minWidth, WindowPlacement::minHeight, 32768, 32768);
+    setResizeLimits (minimumSize.x, minimumSize.y, 32768, 32768);
 
     // Re-pointed only now: the moves and resizes that setting the content caused went into the
     // private tree and did not overwrite the saved position and size.
@@ -254,11 +256,20 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
 
     const auto [w, h] = guiProperties.getSize ();
     const auto [x, y] = guiProperties.getPosition ();
-    const auto placement = WindowPlacement::placeOnDesktop (x, y, w, h);
+    const auto placement = WindowPlacement::placeOnDesktop (x, y, w, h, minimumSize);
     if (placement.centred)
         centreWithSize (placement.bounds.getWidth (), placement.bounds.getHeight ());
     else
         setBounds (placement.bounds);
+
+    // The window system may frame the window round the place asked for rather than inside it;
+    // until it has, the content is kept where it was saved (or centred).
+    wantedPosition = getPosition ();
+    juce::Timer::callAfterDelay (placementSettleMs, [window = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        if (window != nullptr)
+            window->wantedPosition.reset ();
+    });
 
     addToDesktop ();
     setVisible (true);
@@ -282,6 +293,35 @@ void VeltraneApplication::MainWindow::moved ()
 {
     guiProperties.setPosition (getX (), getY ());
     juce::DocumentWindow::moved ();
+    keepWantedPosition ();
+}
+
+void VeltraneApplication::MainWindow::keepWantedPosition ()
+{
+    auto* peer = getPeer ();
+    if (! wantedPosition.has_value () || peer == nullptr)
+        return;
+
+    const auto landed = getPosition ();
+    // where it was asked to be, or the framework's own echo of the request not yet answered
+    if (landed == *wantedPosition || landed == requestedPosition)
+        return;
+
+    // undone once: a second move is the window system's own choice, or the user's
+    const auto wanted = *wantedPosition;
+    wantedPosition.reset ();
+    if (requestedPosition.has_value ())
+        return;
+
+    std::optional<juce::BorderSize<int>> frame;
+    if (const auto frameSize = peer->getFrameSizeIfPresent ())
+        frame = *frameSize;
+    requestedPosition = WindowPlacement::correctionFor (wanted, landed, frame);
+    if (requestedPosition.has_value ())
+    {
+        wantedPosition = wanted;
+        setTopLeftPosition (*requestedPosition);
+    }
 }
 
 void VeltraneApplication::MainWindow::closeButtonPressed ()

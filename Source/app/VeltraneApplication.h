@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/AppProperties.h"
 #include "app/GuiControlProperties.h"
 #include "app/GuiProperties.h"
@@ -78,8 +80,18 @@ public:
         void moved () override;
         void closeButtonPressed () override;
 
+        // How long after opening a move of the window by the window system is still taken for its
+        // framing of the window, which is undone once, rather than for a move by the user.
+        static constexpr int placementSettleMs = 3000;
+
     private:
+        void keepWantedPosition ();
+
         GuiProperties guiProperties;
+        // The content's position the window opened at, while the window system may still frame
+        // it there; and the position last asked for to undo that.
+        std::optional<juce::Point<int>> wantedPosition;
+        std::optional<juce::Point<int>> requestedPosition;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

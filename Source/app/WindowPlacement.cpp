@@ -1,9 +1,10 @@
 #include "WindowPlacement.h"
 
-WindowPlacement WindowPlacement::place (int x, int y, int width, int height,
+WindowPlacement WindowPlacement::place (int x, int y, int width, int height, juce::Point<int> minimumSize,
                                         const juce::Array<juce::Rectangle<int>>& displayAreas,
                                         juce::Rectangle<int> mainDisplayArea)
 {
+    const auto minWidth = minimumSize.x, minHeight = minimumSize.y;
     width = juce::jmax (width, minWidth);
     height = juce::jmax (height, minHeight);
 
@@ -28,7 +29,7 @@ WindowPlacement WindowPlacement::place (int x, int y, int width, int height,
                                  juce::jmax (minHeight, juce::jmin (height, mainDisplayArea.getHeight ())));
 }
 
-WindowPlacement WindowPlacement::placeOnDesktop (int x, int y, int width, int height)
+WindowPlacement WindowPlacement::placeOnDesktop (int x, int y, int width, int height, juce::Point<int> minimumSize)
 {
     const auto& displays = juce::Desktop::getInstance ().getDisplays ();
     juce::Array<juce::Rectangle<int>> areas;
@@ -37,5 +38,21 @@ WindowPlacement WindowPlacement::placeOnDesktop (int x, int y, int width, int he
 
     const auto* mainDisplay = displays.getPrimaryDisplay ();
     const auto mainArea = mainDisplay != nullptr ? mainDisplay->userArea : juce::Rectangle<int> (0, 0, 1280, 800);
-    return place (x, y, width, height, areas, mainArea);
+    return place (x, y, width, height, minimumSize, areas, mainArea);
+}
+
+std::optional<juce::Point<int>> WindowPlacement::correctionFor (juce::Point<int> wanted, juce::Point<int> landed,
+                                                                std::optional<juce::BorderSize<int>> frame)
+{
+    if (landed == wanted)
+        return std::nullopt;
+
+    const auto offset = landed - wanted;
+    if (offset.x < 0 || offset.y < 0 || offset.x > maxFrameSize || offset.y > maxFrameSize)
+        return std::nullopt;
+
+    if (frame.has_value () && ! frame->isEmpty ())
+        return wanted;
+
+    return wanted - offset;
 }

@@ -37,8 +37,42 @@ TEST (WindowPlacement, SavedPlaceTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto placement = WindowPlacement::place (c.x, c.y, c.w, c.h, c.displays, mainDisplay);
+        const auto placement = WindowPlacement::place (c.x, c.y, c.w, c.h, { 600, 400 }, c.displays, mainDisplay);
         EXPECT_EQ (placement.centred, c.centred);
         EXPECT_EQ (placement.bounds, c.bounds);
+    }
+}
+
+// The content is asked to be at 'wanted'; a window system that frames the window afterwards
+// puts the frame there instead, and the content lands by the frame's size further on.
+TEST (WindowPlacement, FramingUndoneTable)
+{
+    using Point = juce::Point<int>;
+    using Frame = std::optional<juce::BorderSize<int>>;
+    const Frame unknown, framed (juce::BorderSize<int> (20, 1, 1, 1)), noFrame { juce::BorderSize<int> {} };
+
+    const struct
+    {
+        const char* what;
+        Point wanted, landed;
+        Frame frame;
+        std::optional<Point> request;
+    } cases[] {
+        { "landed as asked", { 244, 236 }, { 244, 236 }, framed, std::nullopt },
+        { "landed as asked, frame unknown", { 244, 236 }, { 244, 236 }, unknown, std::nullopt },
+        { "framed round the place, frame known: asked again as it is", { 244, 236 }, { 245, 256 }, framed, Point (244, 236) },
+        { "framed round the place, frame unknown: less the offset", { 244, 236 }, { 245, 256 }, unknown, Point (243, 216) },
+        { "a frame reported as empty counts as unknown", { 244, 236 }, { 245, 256 }, noFrame, Point (243, 216) },
+        { "framed at the origin", { 0, 0 }, { 1, 20 }, unknown, Point (-1, -20) },
+        { "moved up or left: the window system's own choice", { 244, 236 }, { 244, 200 }, framed, std::nullopt },
+        { "moved far: the window system's own choice", { 244, 236 }, { 600, 500 }, unknown, std::nullopt },
+        { "the largest frame still undone", { 10, 10 }, { 110, 110 }, unknown, Point (-90, -90) },
+        { "beyond it not", { 10, 10 }, { 111, 10 }, unknown, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (WindowPlacement::correctionFor (c.wanted, c.landed, c.frame), c.request);
     }
 }
