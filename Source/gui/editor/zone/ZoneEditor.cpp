@@ -190,7 +190,18 @@ void ZoneEditor::setupPlayButton (juce::TextButton& button, const juce::String& 
     {
         using PlayState = AudioPlayerProperties::PlayState;
         auto& otherButton = &button == &oneShotPlayButton ? loopPlayButton : oneShotPlayButton;
-        if (button.getButtonText () != stopText)
+        if (button.getButtonText () != stopText && ! audioPlayerProperties.getAudioDeviceOpen ())
+        {
+            // nothing would be heard: the button stays as it is and says why
+            showMessageBox (juce::MessageBoxOptions ()
+                                .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                .withTitle (noAudioDeviceTitle)
+                                .withMessage (noAudioDeviceMessage)
+                                .withButton (TRANS ("OK"))
+                                .withAssociatedComponent (this),
+                            [] (int) {});
+        }
+        else if (button.getButtonText () != stopText)
         {
             audioPlayerProperties.setSampleSource (channelIndex, zoneIndex);
             audioPlayerProperties.setPlayState (static_cast<PlayState> (playState), false);

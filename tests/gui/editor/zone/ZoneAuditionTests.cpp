@@ -25,6 +25,8 @@ namespace
         {
             player.init (trees.root, AudioPlayer::AudioDevice::leaveClosed);
             playerProperties.wrap (trees.getRuntimeRootTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+            // the tests stand in for the device
+            playerProperties.setAudioDeviceOpen (true);
         }
 
         AudioPlayer player;
