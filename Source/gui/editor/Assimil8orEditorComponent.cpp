@@ -156,10 +156,10 @@ void Assimil8orEditorComponent::setupWidgets ()
 
     data2asCvLabel.setBorderSize ({ 1, 0, 1, 0 });
     data2asCvLabel.setText ("Data2 As", juce::dontSendNotification);
-    data2asCvLabel.setTooltip ("Data2asCV");
+    data2asCvLabel.setTooltip (toolTip ("Data2asCV"));
     addAndMakeVisible (data2asCvLabel);
 
-    data2asCvComboBox.setTooltip ("Data2asCV");
+    data2asCvComboBox.setTooltip (toolTip ("Data2asCV"));
     setupCvInputComboBox (data2asCvComboBox, PP::Data2asCVPropertyId, [this] { showData2asCvMenu (); });
 
     xfadeGroupsLabel.setText ("XFade:", juce::dontSendNotification);
@@ -975,13 +975,21 @@ void Assimil8orEditorComponent::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff555555).darker (0.7f));
 }
 
+int Assimil8orEditorComponent::getPresetNumberLabelWidth ()
+{
+    // wide enough for the longest caption, "Preset 199", in the label's own font
+    const auto border = getLookAndFeel ().getLabelBorderSize (presetNumberLabel).getLeftAndRight ();
+    const auto font = getLookAndFeel ().getLabelFont (presetNumberLabel);
+    return juce::jmax (57, border + (int) std::ceil (font.getStringWidthFloat ("Preset 199")) + 1);
+}
+
 void Assimil8orEditorComponent::resized ()
 {
     const auto width = getWidth ();
     const auto height = getHeight ();
 
     auto topRow = getLocalBounds ().removeFromTop (25).withTrimmedLeft (5).withTrimmedTop (3);
-    presetNumberLabel.setBounds (topRow.removeFromLeft (57));
+    presetNumberLabel.setBounds (topRow.removeFromLeft (getPresetNumberLabelWidth ()));
     topRow.removeFromLeft (3);
     nameEditor.setBounds (topRow.removeFromLeft (150));
     topRow.removeFromLeft (10);

@@ -35,6 +35,9 @@ namespace
         if (! textEditor.isEnabled ())
             colour = colour.withAlpha (disabledAlpha);
         textEditor.applyColourToAllText (colour, true);
+        // (setting the editor's text colour alone repaints nothing: the old colour stayed on
+        // the screen until something else repainted the field)
+        textEditor.repaint ();
     }
 
     template <typename T>
