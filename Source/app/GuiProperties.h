@@ -34,7 +34,7 @@ public:
     // The main window's size at a first start: the editor whole and a screenful of validation
     // results below it, at the default pane sizes.
     static constexpr int defaultWidth = 1117;
-    static constexpr int defaultHeight = 790;
+    static constexpr int defaultHeight = 800;
 
     static inline const juce::Identifier GuiTypeId { "GUI" };
     static inline const juce::Identifier PositionPropertyId { "position" };

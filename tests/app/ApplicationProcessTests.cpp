@@ -145,7 +145,7 @@ TEST (VeltraneProgram, StartQuitRestart)
     EXPECT_EQ (app->getChildByName ("Files")->getStringAttribute ("mostRecentFolder"), preferences.getFullPathName ());
     auto* gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
-    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,790");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,800");
 
     // Restart with a window moved and resized by the user: it reopens where it was.
     gui->setAttribute ("position", "60,70");
@@ -261,7 +261,7 @@ TEST (VeltraneProgramDesktop, StartsUnderAWindowManagerKeepTheWindowsPlace)
     const auto settingsFile = preferences.getChildFile ("app.properties");
     ASSERT_TRUE (preferences.createDirectory ());
     ASSERT_TRUE (settingsFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PersistentRoot>\r\n"
-                                               "  <GUI position=\"244,236\" size=\"1117,790\" paneSizes=\"140,170,480\"/>\r\n"
+                                               "  <GUI position=\"244,236\" size=\"1117,800\" paneSizes=\"140,170,480\"/>\r\n"
                                                "</PersistentRoot>\r\n"));
     const juce::Point<int> saved (244, 236);
 

@@ -46,7 +46,7 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_EQ (window->getName (), "Veltrane - v2.6.1");
     EXPECT_TRUE (window->isVisible ());
     EXPECT_EQ (window->getWidth (), 1117);
-    EXPECT_EQ (window->getHeight (), 790);
+    EXPECT_EQ (window->getHeight (), 800);
 
     auto runtimeRoot = app->getRootTree ().getChildWithName ("RuntimeRoot");
     EXPECT_EQ (runtimeRoot["appVersion"].toString (), "2.6.1");
@@ -80,7 +80,7 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_NE (settings->getChildByName ("AudioSettings"), nullptr);
     auto* gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
-    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,790");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,800");
     EXPECT_EQ (gui->getStringAttribute ("paneSizes"), "140,170,480");
     EXPECT_NE (gui->getStringAttribute ("position"), "-1,-1") << "the centred position is stored";
 }

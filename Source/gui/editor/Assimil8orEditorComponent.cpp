@@ -124,6 +124,7 @@ void Assimil8orEditorComponent::setupWidgets ()
     nameEditor.onTextChange = writeName;
     nameEditor.onReturnKey = writeName;
     nameEditor.onFocusLost = writeName;
+    nameEditor.setHasFocusOutline (true);
     addAndMakeVisible (nameEditor);
 
     midiSetupLabel.setText ("MIDI SETUP", juce::dontSendNotification);

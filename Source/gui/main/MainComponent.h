@@ -32,13 +32,14 @@ public:
     // its own. The window is never made smaller than what they need together.
     static constexpr int fileViewMinimumWidth = 160;
     static constexpr int presetListMinimumWidth = 120;
-    static constexpr int validatorMinimumHeight = 75;
+    static constexpr int validatorMinimumHeight = 85;
     int getMinimumWidth () const noexcept;
     int getMinimumHeight () const noexcept;
 
     // Views, for tests.
     Assimil8orEditorComponent& getPresetEditor () noexcept { return assimil8orEditorComponent; }
     FileViewComponent& getFileView () noexcept { return fileViewComponent; }
+    Assimil8orValidatorComponent& getValidatorView () noexcept { return assimil8orValidatorComponent; }
     PresetListComponent& getPresetList () noexcept { return presetListComponent; }
     CurrentFolderComponent& getTopBar () noexcept { return currentFolderComponent; }
     BottomStatusWindow& getBottomBar () noexcept { return bottomStatusWindow; }

@@ -63,6 +63,8 @@ CustomTextEditor<T>::CustomTextEditor ()
     : juce::TextEditor ({}, 0)
 {
     setSelectAllWhenFocused (true);
+    // the field that the keyboard types into shows it
+    setHasFocusOutline (true);
     onTextChange = [this] { checkValueRange (); };
     applyColourToAllText (textColour, true);
 }

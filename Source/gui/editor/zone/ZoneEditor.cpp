@@ -403,8 +403,10 @@ void ZoneEditor::setupOffsetEditors ()
     {
         if (editManager == nullptr)
             return;
+        // A zone without a sample plays nothing: its voltage is no error, whatever it holds.
         const auto value = CustomTextEditorDouble::textToValue (minVoltageTextEditor.getText ());
-        setTextEditorValidColour (minVoltageTextEditor, editManager->isMinVoltageInRange (channelIndex, zoneIndex, value));
+        setTextEditorValidColour (minVoltageTextEditor, zoneProperties.getSample ().isEmpty ()
+                                                            || editManager->isMinVoltageInRange (channelIndex, zoneIndex, value));
     };
 }
 

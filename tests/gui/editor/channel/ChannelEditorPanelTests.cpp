@@ -259,12 +259,12 @@ TEST (ChannelEditorPanel, LayoutOfAnEightHundredByFourHundredPanel)
     const Place places[] {
         { "stereoRightOverlay", { 0, 0, 800, 400 } },
         { "toolsButton", { 5, 375, 40, 20 } },
-        { "zonesLabel", { 602, 28, 80, 14 } },
-        { "cvLabel", { 644, 6, 85, 20 } },
+        { "zonesLabel", { 602, 28, 53, 14 } },   // up to the chooser labels, not under them
+        { "cvLabel", { 657, 6, 72, 20 } },
         { "zonesCVComboBox", { 732, 6, 65, 20 } },
-        { "selectLabel", { 644, 29, 85, 20 } },
+        { "selectLabel", { 657, 29, 72, 20 } },
         { "zonesRTComboBox", { 732, 29, 65, 20 } },
-        { "lengthEndLabel", { 644, 52, 85, 20 } },
+        { "lengthEndLabel", { 657, 52, 72, 20 } },
         { "loopLengthIsEndComboBox", { 732, 52, 65, 20 } },
         { "zoneMaxVoltageLabel", { 589, 66, 40, 11 } },
         { "zoneTabs", { 587, 78, 213, 322 } },
