@@ -23,19 +23,6 @@
 
 namespace
 {
-    // Settings that name 'card' as the most recently used folder.
-    void writeSettingsNaming (const juce::File& configHome, const juce::File& card)
-    {
-        const auto preferences = configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
-        preferences.createDirectory ();
-        juce::XmlElement persistentRoot ("PersistentRoot");
-        auto* files = persistentRoot.createNewChildElement ("App")->createNewChildElement ("Files");
-        files->setAttribute ("mostRecentFolder", card.getFullPathName ());
-        files->setAttribute ("importExportMruFolder", "");
-        files->createNewChildElement ("MRUList")->setAttribute ("maxMruEntries", 1);
-        persistentRoot.writeTo (preferences.getChildFile ("app.properties"));
-    }
-
     juce::ValueTree runtimeRootOf (VeltraneApplication& app)
     {
         return app.getRootTree ().getChildWithName (RuntimeRootProperties::RuntimeRootTypeId);
@@ -107,7 +94,7 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
     CardGenerator::writePreset (card.get (), 1, "Lost", { "missing.wav" });
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     DirectoryDataProperties directoryData (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
@@ -162,7 +149,7 @@ protected:
     VeltraneApplicationOnALargeCard ()
     {
         CardGenerator::generate (card.get (), largeCard ());
-        writeSettingsNaming (configHome.get (), card.get ());
+        test::writeSettingsNaming (configHome.get (), card.get ());
     }
 
     // starts the application with the scan held ('holdTheScan') or the validation held
@@ -236,7 +223,7 @@ TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
     ASSERT_TRUE ((card / "midi4.yml").replaceWithText ("# MIDI Setup\r\nmode : 2\r\nassign : 11\r\nvelocitydepth : 90"));
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
@@ -285,7 +272,7 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     const auto originalText = slotFile.loadFileAsString ();
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());

@@ -13,17 +13,6 @@
 
 namespace
 {
-    void writeSettingsNaming (const juce::File& configHome, const juce::File& card)
-    {
-        const auto preferences = configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
-        preferences.createDirectory ();
-        juce::XmlElement persistentRoot ("PersistentRoot");
-        auto* files = persistentRoot.createNewChildElement ("App")->createNewChildElement ("Files");
-        files->setAttribute ("mostRecentFolder", card.getFullPathName ());
-        files->setAttribute ("importExportMruFolder", "");
-        persistentRoot.writeTo (preferences.getChildFile ("app.properties"));
-    }
-
     juce::String describe (const juce::Component& component)
     {
         auto text = juce::String (typeid (component).name ());
@@ -124,7 +113,7 @@ namespace
         FaultyCardAndSettings ()
         {
             EXPECT_TRUE (CardGenerator::generateFaultyCard (card.get ()));
-            writeSettingsNaming (configHome.get (), card.get ());
+            test::writeSettingsNaming (configHome.get (), card.get ());
         }
 
         test::TempFolder configHome, card;
