@@ -710,21 +710,6 @@ TEST (ZoneEditor, PictureOfAPanelWithAStereoSample)
     test::saveScreenshotIfAsked (content, "zone-editor.png");
 }
 
-namespace
-{
-    // Remembers the text colour each text editor had when it was last painted: what the screen shows.
-    class PaintedColours : public juce::LookAndFeel_V4
-    {
-    public:
-        void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& textEditor) override
-        {
-            painted[&textEditor] = textEditor.findColour (juce::TextEditor::textColourId).getARGB ();
-            juce::LookAndFeel_V4::fillTextEditorBackground (g, width, height, textEditor);
-        }
-
-        std::map<const juce::TextEditor*, juce::uint32> painted;
-    };
-}
 
 // A value field is red only while its value breaks its rule, and the screen shows the colour it
 // has: after a sample is dropped or double-clicked onto the zone after the last used one (which
@@ -739,7 +724,7 @@ TEST (ZoneEditor, ValueColoursOnTheScreenFollowTheZoneAfterDropDoubleClickAndAnE
     const auto dropped = rig.writeWav ("dropped.wav", 1, 4000);
     const auto doubleClicked = rig.writeWav ("clicked.wav", 1, 4000);
 
-    PaintedColours paintedColours;
+    test::PaintedTextColours paintedColours;
     auto& panel = rig.bind (0, 1);
     panel.setLookAndFeel (&paintedColours);
     panel.addToDesktop (0);
