@@ -70,6 +70,26 @@ namespace
         juce::int64 time { juce::Time::currentTimeMillis () };
     };
 
+    // Waits for the card's root to list the folder, enters it with a click and waits until its
+    // slot 1 is loaded.
+    bool enterFolder (MainComponent& main, WindowMouse& mouse, const juce::File& folder)
+    {
+        auto& fileView = main.getFileView ();
+        auto& presetList = main.getPresetList ();
+        const auto folderRow = [&fileView, &folder]
+        {
+            for (auto row = 0; row < fileView.getNumRows (); ++row)
+                if (fileView.getRowText (row).endsWith (folder.getFileName ()))
+                    return row;
+            return -1;
+        };
+        if (! test::runMessageLoopUntil ([&] { return folderRow () >= 0; }, 30000))
+            return false;
+        auto& fileList = fileView.getListBox ();
+        mouse.click (fileList, fileList.getRowPosition (folderRow (), true).getCentre ());
+        return test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == folder && presetList.getLoadedSlot () == 1; }, 30000);
+    }
+
     CardGenerator::Layout cardLayout (int numFolders, int wavsPerFolder, int presetsPerFolder)
     {
         CardGenerator::Layout layout;
@@ -77,6 +97,15 @@ namespace
         layout.wavsPerFolder = wavsPerFolder;
         layout.presetsPerFolder = presetsPerFolder;
         return layout;
+    }
+
+    // One folder of four samples and three presets, each naming two samples; returns the folder.
+    juce::File generateSmallCard (const juce::File& root)
+    {
+        auto layout = cardLayout (1, 4, 3);
+        layout.samplesPerPreset = 2;
+        CardGenerator::generate (root, layout);
+        return root.getChildFile ("folder001");
     }
 
     CardGenerator::Layout largeCard ()
@@ -264,10 +293,7 @@ TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
 TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedSlot)
 {
     test::TempFolder configHome, card;
-    auto layout = cardLayout (1, 4, 3);
-    layout.samplesPerPreset = 2;
-    CardGenerator::generate (card.get (), layout);
-    const auto presetFolder = card / "folder001";
+    const auto presetFolder = generateSmallCard (card.get ());
     const auto slotFile = presetFolder.getChildFile ("prst002.yml");
     const auto originalText = slotFile.loadFileAsString ();
 
@@ -278,22 +304,11 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
     ASSERT_NE (main, nullptr);
     WindowMouse mouse (*app->getMainWindow ());
-    auto& fileView = main->getFileView ();
     auto& presetList = main->getPresetList ();
     auto& editor = main->getPresetEditor ();
 
     // the card's root lists its folder; a click enters it
-    const auto folderRow = [&fileView]
-    {
-        for (auto row = 0; row < fileView.getNumRows (); ++row)
-            if (fileView.getRowText (row).endsWith ("folder001"))
-                return row;
-        return -1;
-    };
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return folderRow () >= 0; }, 30000));
-    auto& fileList = fileView.getListBox ();
-    mouse.click (fileList, fileList.getRowPosition (folderRow (), true).getCentre ());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+    ASSERT_TRUE (enterFolder (*main, mouse, presetFolder));
 
     // a click on slot 2 opens it
     auto& slots = presetList.getListBox ();
@@ -343,6 +358,69 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     EXPECT_FALSE (presetFolder.getChildFile ("prst001.yml").loadFileAsString ().contains ("LevelOffset"));
 
     // nothing is edited any more: the quit asks nothing
+    mouse.moveAway ();
+    quitAndShutDown (app);
+}
+
+// An empty slot opened after a preset with samples: its zones have no sample, so the zone
+// panel's fields are empty, in the disabled look, and none of them is coloured as an error, on
+// the screen as well.
+TEST (VeltraneApplicationOnACardDesktop, AnEmptySlotShowsItsZoneFieldsDisabledNotAsErrors)
+{
+    test::TempFolder configHome, card;
+    const auto presetFolder = generateSmallCard (card.get ());
+    // slot 1 with points inside its first zone's sample, and a sample start past the end the
+    // empty zone will have
+    const auto firstSlot = presetFolder.getChildFile ("prst001.yml");
+    const auto firstSample = firstSlot.loadFileAsString ().fromFirstOccurrenceOf ("Sample : ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim ();
+    ASSERT_TRUE (firstSlot.replaceWithText ("Preset 1 :\n  Name : Points\n  Channel 1 :\n    Zone 1 :\n      Sample : " + firstSample
+                                            + "\n      SampleStart : 500\n      SampleEnd : 900\n      LoopStart : 600\n      LoopLength : 200.000\n"));
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
+    ASSERT_NE (main, nullptr);
+    WindowMouse mouse (*app->getMainWindow ());
+    ASSERT_TRUE (enterFolder (*main, mouse, presetFolder));
+
+    // the first zone of slot 1 has its sample loaded
+    auto& presetList = main->getPresetList ();
+    auto& editor = main->getPresetEditor ();
+    auto& zoneEditor = editor.getChannelEditor (0).getZoneEditor (0);
+    test::PaintedTextColours paintedColours;
+    zoneEditor.setLookAndFeel (&paintedColours);
+    auto* levelField = dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID ("LevelOffset"));
+    ASSERT_NE (levelField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return levelField->isEnabled () && levelField->isShowing (); }, 5000));
+    EXPECT_EQ (dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID ("SampleStart"))->getText (), "500");
+
+    // slot 10 holds no preset
+    auto& slots = presetList.getListBox ();
+    slots.scrollToEnsureRowIsOnscreen (9);
+    mouse.click (slots, slots.getRowPosition (9, true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 10; }, 5000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! levelField->isEnabled (); }, 5000));
+
+    for (const auto* id : { "SampleStart", "SampleEnd", "LoopStart", "LoopLength", "MinVoltage", "PitchOffset", "LevelOffset" })
+    {
+        SCOPED_TRACE (id);
+        auto* field = dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID (id));
+        ASSERT_NE (field, nullptr);
+        EXPECT_FALSE (field->isEnabled ());
+        const auto disabledLook = [&]
+        {
+            if (auto* peer = app->getMainWindow ()->getPeer ())
+                peer->performAnyPendingRepaintsNow ();
+            return field->findColour (juce::TextEditor::textColourId) == juce::Colour (0x80ffffff)
+                   && paintedColours.painted[field] == 0x80ffffff;
+        };
+        EXPECT_TRUE (test::runMessageLoopUntil (disabledLook, 2000))
+            << field->getText () << " in " << field->findColour (juce::TextEditor::textColourId).toString () << ", painted "
+            << juce::String::toHexString ((int) paintedColours.painted[field]);
+    }
+    zoneEditor.setLookAndFeel (nullptr);
     mouse.moveAway ();
     quitAndShutDown (app);
 }
