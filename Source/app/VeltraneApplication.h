@@ -82,7 +82,7 @@ public:
 
         // How long after opening a move of the window by the window system is still taken for its
         // framing of the window, which is undone once, rather than for a move by the user.
-        static constexpr int placementSettleMs = 3000;
+        static constexpr int placementSettleMs = 10000;
 
     private:
         void keepWantedPosition ();

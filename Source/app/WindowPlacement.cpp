@@ -51,8 +51,9 @@ std::optional<juce::Point<int>> WindowPlacement::correctionFor (juce::Point<int>
     if (offset.x < 0 || offset.y < 0 || offset.x > maxFrameSize || offset.y > maxFrameSize)
         return std::nullopt;
 
+    // with the frame known, only a move by exactly its size is the framing
     if (frame.has_value () && ! frame->isEmpty ())
-        return wanted;
+        return offset == juce::Point<int> (frame->getLeft (), frame->getTop ()) ? std::optional<juce::Point<int>> (wanted) : std::nullopt;
 
     return wanted - offset;
 }

@@ -31,9 +31,9 @@ struct WindowPlacement
     // so the content lands by the frame's size further right and down. Where to ask again for
     // the content to be at 'wanted', now that it landed at 'landed': none when it is there, or
     // when the window system moved it further than any frame would (it chose its own place).
-    // With the frame known, the framework places the frame round the content itself, so the
-    // wanted position is asked for as it is; with the frame unknown, the landing offset is taken
-    // for the frame.
+    // With the frame known, only a move by its size counts, and the framework places the frame
+    // round the content itself, so the wanted position is asked for as it is; with the frame
+    // unknown, the landing offset is taken for the frame.
     static constexpr int maxFrameSize = 100;
     static std::optional<juce::Point<int>> correctionFor (juce::Point<int> wanted, juce::Point<int> landed,
                                                           std::optional<juce::BorderSize<int>> frame);

@@ -64,6 +64,7 @@ TEST (WindowPlacement, FramingUndoneTable)
         { "framed round the place, frame unknown: less the offset", { 244, 236 }, { 245, 256 }, unknown, Point (243, 216) },
         { "a frame reported as empty counts as unknown", { 244, 236 }, { 245, 256 }, noFrame, Point (243, 216) },
         { "framed at the origin", { 0, 0 }, { 1, 20 }, unknown, Point (-1, -20) },
+        { "moved by other than the known frame: not the framing", { 244, 236 }, { 274, 276 }, framed, std::nullopt },
         { "moved up or left: the window system's own choice", { 244, 236 }, { 244, 200 }, framed, std::nullopt },
         { "moved far: the window system's own choice", { 244, 236 }, { 600, 500 }, unknown, std::nullopt },
         { "the largest frame still undone", { 10, 10 }, { 110, 110 }, unknown, Point (-90, -90) },
