@@ -11,6 +11,7 @@
 #include "audio/SampleProperties.h"
 #include "file_system/FileStat.h"
 #include "file_system/TypedNames.h"
+#include "utility/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,6 @@
 namespace
 {
     constexpr int compressionLevel = 9;
-    constexpr size_t zipWriteBufferSize = 0x8000;
     const juce::String presetExtension { ".yml" };
     const juce::String zipExtension { ".zip" };
 
@@ -272,15 +272,8 @@ PresetImportExport::Report PresetImportExport::exportZip (const juce::File& zipF
     if (zipFile.isDirectory ())
         return failed (notWritten + " A folder of that name exists.");
 
-    juce::TemporaryFile temporary (zipFile, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile (), zipWriteBufferSize);
-        auto written = out.openedOk () && builder.writeToStream (out, nullptr);
-        out.flush ();
-        if (! written || out.getStatus ().failed ())
-            return failed (notWritten);
-    }
-    if (! temporary.overwriteTargetFileWithTemporary ())
+    SafeFileWriter out (zipFile);
+    if (! builder.writeToStream (out.getStream (), nullptr) || out.commit ().failed ())
         return failed (notWritten);
     return report;
 }
@@ -427,14 +420,9 @@ juce::Result PresetImportExport::unpackSample (ZipImport& zipImport, const ZipIm
     if (in != nullptr)
     {
         // an entry shorter than the archive says is damaged: it never replaces the target
-        juce::TemporaryFile temporary (sample.target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out (temporary.getFile ());
-            unpacked = out.openedOk () && out.writeFromInputStream (*in, entry->uncompressedSize) == entry->uncompressedSize;
-            out.flush ();
-            unpacked = unpacked && out.getStatus ().wasOk ();
-        }
-        unpacked = unpacked && temporary.overwriteTargetFileWithTemporary ();
+        SafeFileWriter out (sample.target);
+        unpacked = out.getStream ().writeFromInputStream (*in, entry->uncompressedSize) == entry->uncompressedSize
+                && out.commit ().wasOk ();
     }
 
     if (! unpacked)
