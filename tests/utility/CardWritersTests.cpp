@@ -4,6 +4,7 @@
 // byte; and each file put in place is on the disk before its rename, its folder after it.
 #include <gtest/gtest.h>
 
+#include "SmallFileSystem.h"
 #include "TestHelpers.h"
 #include "app/ValueTreeFile.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
@@ -19,6 +20,7 @@
 #include "support/CardGenerator.h"
 #include "utility/SafeFileWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -101,11 +103,19 @@ namespace
 
     const juce::String oldPresetText = CardGenerator::makePresetText (1, "Bass", { "kick.wav", "snare.wav" });
 
+    // 64 zones with samples of long names: a preset file of more than one page
+    juce::StringArray manySamples ()
+    {
+        juce::StringArray names;
+        for (int index = 0; index < 64; ++index)
+            names.add ("a sample with a rather long name " + juce::String (index) + ".wav");
+        return names;
+    }
+
     juce::String writePreset (const juce::File& file)
     {
         PresetFile writer;
-        PresetProperties preset (writer.getPresetVT ());
-        preset.setName ("Lead");
+        writer.parseText (CardGenerator::makePresetText (1, "Lead", manySamples ()));
         return failedUnless (writer.write (file));
     }
 
@@ -138,7 +148,7 @@ namespace
               juce::ValueTree tree ("PersistentRoot");
               ValueTreeFile settings;
               settings.init (tree, rig.card ("app.properties"));
-              tree.setProperty ("changed", juce::String::repeatedString ("x", 300), nullptr);
+              tree.setProperty ("changed", juce::String::repeatedString ("x", 6000), nullptr);
               return failedUnless (settings.save ());
           } },
 
@@ -335,3 +345,49 @@ TEST (CardWriters, EachFileIsSyncedBeforeItsRenameAndItsFolderAfter)
         }
     }
 }
+
+#if JUCE_LINUX
+// The same on a real nearly full card, where one can be mounted: full, and with all the pages
+// free but the last one the writer needs.
+TEST (CardWriters, ARealNearlyFullCardKeepsItsFilesAndTheFailureIsReported)
+{
+    for (const auto& writer : writers)
+    {
+        SCOPED_TRACE (writer.name);
+        // the pages of the files the writer makes or changes (a file it only moves takes none)
+        const auto pageSize = test::ScopedSmallFileSystem::pageSize;
+        juce::int64 neededPages = 0;
+        {
+            Rig rig;
+            writer.prepare (rig);
+            const auto before = snapshot (rig.trees.folder.get ());
+            ASSERT_EQ (writer.write (rig), "");
+            const auto existedBefore = [&before] (const juce::MemoryBlock& bytes)
+            { return std::any_of (before.begin (), before.end (), [&bytes] (const auto& entry) { return entry.second == bytes; }); };
+            for (const auto& [name, bytes] : snapshot (rig.trees.folder.get ()))
+                if (! existedBefore (bytes))
+                    neededPages += ((juce::int64) bytes.getSize () + pageSize - 1) / pageSize;
+        }
+        ASSERT_GT (neededPages, 0);
+        const auto mostPagesThatDoNotFit = (int) neededPages - 1;
+
+        for (const auto freePages : { 0, mostPagesThatDoNotFit })
+        {
+            SCOPED_TRACE ("free pages: " + juce::String (freePages));
+            Rig rig;
+            const test::ScopedSmallFileSystem fileSystem (rig.trees.folder.get (), "size=4m");
+            if (! fileSystem.isMounted ())
+                GTEST_SKIP () << "no small file system can be mounted here";
+            writer.prepare (rig);
+            ASSERT_TRUE (test::ScopedSmallFileSystem::fillLeaving (rig.card ("filler"), freePages));
+            const auto before = snapshot (rig.trees.folder.get ());
+
+            EXPECT_NE (writer.write (rig), "") << "the failure was not reported";
+            const auto after = snapshot (rig.trees.folder.get ());
+            EXPECT_TRUE (after == before) << "before:\n" << describe (before) << "\nafter:\n" << describe (after);
+            if (writer.expectModelAsBefore)
+                writer.expectModelAsBefore (rig);
+        }
+    }
+}
+#endif
