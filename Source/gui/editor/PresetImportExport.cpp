@@ -11,6 +11,7 @@
 #include "audio/SampleProperties.h"
 #include "file_system/FileStat.h"
 #include "file_system/TypedNames.h"
+#include "utility/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -460,19 +461,14 @@ juce::Result PresetImportExport::unpackSample (ZipImport& zipImport, const ZipIm
         return juce::Result::fail ("Its folder could not be made in the card folder.");
 
     // a damaged entry never replaces the target, and nothing of it stays behind
-    auto unpacked = juce::Result::fail ("It could not be unpacked into the card folder.");
+    const auto notUnpacked = juce::Result::fail ("It could not be unpacked into the card folder.");
+    auto unpacked = notUnpacked;
     {
-        juce::TemporaryFile temporary (sample.target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out (temporary.getFile ());
-            if (out.openedOk ())
-                unpacked = readCheckedEntry (zipImport, sample.entryIndex, &out);
-            out.flush ();
-            if (unpacked.wasOk () && out.getStatus ().failed ())
-                unpacked = juce::Result::fail ("It could not be unpacked into the card folder.");
-        }
-        if (unpacked.wasOk () && ! temporary.overwriteTargetFileWithTemporary ())
-            unpacked = juce::Result::fail ("It could not be unpacked into the card folder.");
+        SafeFileWriter writer (sample.target);
+        if (writer.isOk ())
+            unpacked = readCheckedEntry (zipImport, sample.entryIndex, &writer.getStream ());
+        if (unpacked.wasOk () && writer.commit ().failed ())
+            unpacked = notUnpacked;
     }
 
     if (unpacked.failed ())
