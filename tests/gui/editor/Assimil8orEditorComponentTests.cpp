@@ -550,8 +550,8 @@ TEST (PresetEditorSaveDesktop, AFileChangedOnDiskSinceItWasLoadedIsOnlyOverwritt
             {
                 case Answer::overwrite: alert->triggerButtonClick ("Overwrite"); break;
                 case Answer::cancel: alert->triggerButtonClick ("Cancel"); break;
-                case Answer::returnKey: static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
-                case Answer::escapeKey: static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+                case Answer::returnKey: EXPECT_TRUE (test::pressKeyIn (*alert, juce::KeyPress::returnKey)); break;
+                case Answer::escapeKey: EXPECT_TRUE (test::pressKeyIn (*alert, juce::KeyPress::escapeKey)); break;
             }
             ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
             test::runPostedCalls ();

@@ -509,7 +509,7 @@ TEST (MidiConfigDialogComponentDesktop, TheChangedFilesQuestionTakesReturnAndEsc
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getName (), "Midi Setup Files Changed");
         if (key != 0)
-            static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (key));
+            EXPECT_TRUE (test::pressKeyIn (*alert, key));
         else
             alert->triggerButtonClick ("Overwrite");
         ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
