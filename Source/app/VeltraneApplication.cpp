@@ -315,21 +315,20 @@ void VeltraneApplication::MainWindow::keepWantedPosition ()
     if (landed == *wantedPosition || landed == requestedPosition)
         return;
 
-    // undone once: a second move is the window system's own choice, or the user's
-    const auto wanted = *wantedPosition;
-    wantedPosition.reset ();
+    // undone once: a move after that is the window system's own choice, or the user's
     if (requestedPosition.has_value ())
+    {
+        wantedPosition.reset ();
         return;
+    }
 
     std::optional<juce::BorderSize<int>> frame;
     if (const auto frameSize = peer->getFrameSizeIfPresent ())
         frame = *frameSize;
-    requestedPosition = WindowPlacement::correctionFor (wanted, landed, frame);
+    // (a move that is not the framing leaves it to come, until the placement has settled)
+    requestedPosition = WindowPlacement::correctionFor (*wantedPosition, landed, frame);
     if (requestedPosition.has_value ())
-    {
-        wantedPosition = wanted;
         setTopLeftPosition (*requestedPosition);
-    }
 }
 
 void VeltraneApplication::MainWindow::closeButtonPressed ()

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <optional>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -22,8 +23,9 @@ namespace
     public:
         // 'extraEnvironment' holds "NAME=value" entries set besides XDG_CONFIG_HOME, in place of
         // the inherited ones of the same names.
+        // 'passedDescriptor', when not -1, is open in the program as descriptor 3.
         ProgramProcess (const juce::File& program, const juce::File& configHome, const juce::StringArray& extraEnvironment = {},
-                        const juce::StringArray& arguments = {})
+                        const juce::StringArray& arguments = {}, int passedDescriptor = -1)
         {
             const auto isReplaced = [&extraEnvironment] (const juce::String& entry)
             {
@@ -49,8 +51,13 @@ namespace
             for (auto& argument : arguments)
                 argv.push_back (const_cast<char*> (argument.toRawUTF8 ()));
             argv.push_back (nullptr);
-            if (posix_spawn (&pid, path.toRawUTF8 (), nullptr, nullptr, argv.data (), envp.data ()) != 0)
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            if (passedDescriptor != -1)
+                posix_spawn_file_actions_adddup2 (&actions, passedDescriptor, 3);
+            if (posix_spawn (&pid, path.toRawUTF8 (), &actions, nullptr, argv.data (), envp.data ()) != 0)
                 pid = -1;
+            posix_spawn_file_actions_destroy (&actions);
         }
 
         ~ProgramProcess ()
@@ -191,22 +198,25 @@ namespace
         return {};
     }
 
+    // What xwininfo reports on the display; none when it fails.
+    std::optional<juce::String> runXwininfo (const juce::File& xwininfo, const juce::String& display, const juce::StringArray& arguments)
+    {
+        juce::ChildProcess child;
+        juce::StringArray command { xwininfo.getFullPathName (), "-display", display };
+        command.addArray (arguments);
+        if (! child.start (command))
+            return std::nullopt;
+        auto output = child.readAllProcessOutput ();
+        return child.getExitCode () == 0 ? std::optional<juce::String> (output) : std::nullopt;
+    }
+
     // The content's top-left corner on the screen of the window with this title, as the window
     // system reports it; none while there is no such window or it is not shown yet (a window
     // manager shows it only once it has framed it).
     std::optional<juce::Point<int>> findWindowContentPosition (const juce::File& xwininfo, const juce::String& display,
                                                                const juce::String& title)
     {
-        const auto run = [&] (const juce::StringArray& arguments) -> std::optional<juce::String>
-        {
-            juce::ChildProcess child;
-            juce::StringArray command { xwininfo.getFullPathName (), "-display", display };
-            command.addArray (arguments);
-            if (! child.start (command))
-                return std::nullopt;
-            auto output = child.readAllProcessOutput ();
-            return child.getExitCode () == 0 ? std::optional<juce::String> (output) : std::nullopt;
-        };
+        const auto run = [&] (const juce::StringArray& arguments) { return runXwininfo (xwininfo, display, arguments); };
 
         // (a framed window is no child of the root window, so it is looked for in the whole tree)
         const auto tree = run ({ "-root", "-tree" });
@@ -244,17 +254,26 @@ TEST (VeltraneProgramDesktop, StartsUnderAWindowManagerKeepTheWindowsPlace)
     const juce::File program (VELTRANE_APP_BINARY);
     ASSERT_TRUE (program.existsAsFile ()) << program.getFullPathName ();
 
-    // a display number no server uses
-    int displayNumber = 57;
-    while (juce::File ("/tmp/.X" + juce::String (displayNumber) + "-lock").exists () && displayNumber < 200)
-        ++displayNumber;
-    const auto display = ":" + juce::String (displayNumber);
+    // a display of its own: the server chooses a free number and tells it through a pipe
     test::TempFolder configHome;
-    ProgramProcess server (xvfb, configHome.get (), {}, { display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
-    ASSERT_TRUE (waitFor ([&] { return juce::File ("/tmp/.X11-unix/X" + juce::String (displayNumber)).exists () || ! server.isRunning (); },
-                          startTimeoutMs));
+    int displayPipe[2] = { -1, -1 };
+    ASSERT_EQ (::pipe (displayPipe), 0);
+    ProgramProcess server (xvfb, configHome.get (), {}, { "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp" }, displayPipe[1]);
+    ::close (displayPipe[1]);
+    juce::String displayNumber;
+    for (char c = 0; ::read (displayPipe[0], &c, 1) == 1 && c != '\n';)
+        displayNumber << juce::String::charToString (c);
+    ::close (displayPipe[0]);
+    ASSERT_TRUE (displayNumber.containsOnly ("0123456789") && displayNumber.isNotEmpty ()) << displayNumber;
     ASSERT_TRUE (server.isRunning ());
+    const auto display = ":" + displayNumber;
     ProgramProcess manager (windowManager, configHome.get (), { "DISPLAY=" + display });
+    // managing the screen: its own window is there
+    ASSERT_TRUE (waitFor ([&]
+    {
+        const auto tree = runXwininfo (xwininfo, display, { "-root", "-tree" });
+        return (tree.has_value () && tree->contains ("\"Openbox\"")) || ! manager.isRunning ();
+    }, startTimeoutMs));
     ASSERT_TRUE (manager.isRunning ());
 
     const auto preferences = configHome.get ().getChildFile ("Brantlow").getChildFile ("Veltrane");
