@@ -253,6 +253,7 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
     waitForTypefaces ();
     auto* mainComponent = new MainComponent (rootTree);
     const juce::Point<int> minimumSize (mainComponent->getMinimumWidth (), mainComponent->getMinimumHeight ());
+    minimumContentSize = minimumSize;
     setContentOwned (mainComponent, true);
     setResizable (true, true);
     setResizeLimits (minimumSize.x, minimumSize.y, 32768, 32768);
@@ -295,6 +296,19 @@ void VeltraneApplication::MainWindow::resized ()
 {
     guiProperties.setSize (getWidth (), getHeight ());
     juce::DocumentWindow::resized ();
+    fitResizeLimitsToFrame ();
+}
+
+void VeltraneApplication::MainWindow::fitResizeLimitsToFrame ()
+{
+    auto* peer = getPeer ();
+    if (resizeLimitsFitFrame || peer == nullptr)
+        return;
+    const auto frame = peer->getFrameSizeIfPresent ();
+    if (! frame || frame->isEmpty ())
+        return;
+    resizeLimitsFitFrame = true;
+    setResizeLimits (minimumContentSize.x + frame->getLeftAndRight (), minimumContentSize.y + frame->getTopAndBottom (), 32768, 32768);
 }
 
 void VeltraneApplication::MainWindow::moved ()
@@ -302,6 +316,7 @@ void VeltraneApplication::MainWindow::moved ()
     guiProperties.setPosition (getX (), getY ());
     juce::DocumentWindow::moved ();
     keepWantedPosition ();
+    fitResizeLimitsToFrame ();
 }
 
 void VeltraneApplication::MainWindow::keepWantedPosition ()

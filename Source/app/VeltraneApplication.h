@@ -86,12 +86,17 @@ public:
 
     private:
         void keepWantedPosition ();
+        // The framework gives the window system the limits less the frame round the content, so
+        // once the frame is known the limits are the content's smallest size plus the frame.
+        void fitResizeLimitsToFrame ();
 
         GuiProperties guiProperties;
         // The content's position the window opened at, while the window system may still frame
         // it there; and the position last asked for to undo that.
         std::optional<juce::Point<int>> wantedPosition;
         std::optional<juce::Point<int>> requestedPosition;
+        juce::Point<int> minimumContentSize;
+        bool resizeLimitsFitFrame = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

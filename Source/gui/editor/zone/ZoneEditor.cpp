@@ -198,7 +198,7 @@ void ZoneEditor::setupPlayButton (juce::TextButton& button, const juce::String& 
                                 .withTitle (noAudioDeviceTitle)
                                 .withMessage (noAudioDeviceMessage)
                                 .withButton (TRANS ("OK"))
-                                .withAssociatedComponent (this),
+                                .withAssociatedComponent (getTopLevelComponent ()),
                             [] (int) {});
         }
         else if (button.getButtonText () != stopText)
