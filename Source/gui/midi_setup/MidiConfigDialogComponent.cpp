@@ -3,6 +3,8 @@
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
+#include "gui/widgets/AlertBox.h"
+#include "gui/widgets/PendingTextCommit.h"
 
 namespace
 {
@@ -33,7 +35,7 @@ MidiConfigDialogComponent::MidiConfigDialogComponent ()
 
     showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
     {
-        juce::AlertWindow::showAsync (options, std::move (callback));
+        AlertBox::show (options, std::move (callback));
     };
 }
 
@@ -104,12 +106,14 @@ void MidiConfigDialogComponent::loadMidiSetups ()
                             .withTitle ("Midi Setups Not Read")
                             .withMessage (readFailures.joinIntoString ("\n")
                                           + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
-                            .withButton ("OK"),
+                            .withButton ("OK")
+                            .withAssociatedComponent (this),
                         [] (int) {});
 }
 
 void MidiConfigDialogComponent::saveMidiSetups ()
 {
+    PendingTextCommit::commitFocusedField ();
     juce::StringArray notWritten;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
@@ -145,13 +149,16 @@ void MidiConfigDialogComponent::saveMidiSetups ()
                         .withMessage ("These Midi Setup files could not be written in \"" + midiSetupsFolder.getFullPathName () + "\":\n"
                                       + notWritten.joinIntoString ("\n")
                                       + "\n\nYour edits are kept: save again, or cancel to lose them.")
-                        .withButton ("OK"),
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
                     [] (int) {});
 }
 
 void MidiConfigDialogComponent::cancelMidiSetups ()
 {
-    // compared now, not at the last tick, so an edit made just before the click still counts
+    // compared now, not at the last tick, so an edit made just before the click (or typed and
+    // not yet stored) still counts
+    PendingTextCommit::commitFocusedField ();
     if (! checkForEdits ())
     {
         closeWindow ();
@@ -165,7 +172,8 @@ void MidiConfigDialogComponent::cancelMidiSetups ()
                                       "  Select Continue to lose your changes.\n"
                                       "  Select Cancel to go back and save.")
                         .withButton ("Continue (lose changes)")
-                        .withButton ("Cancel"),
+                        .withButton ("Cancel")
+                        .withAssociatedComponent (this),
                     [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
                     {
                         juce::MessageManager::callAsync ([safeThis, result]

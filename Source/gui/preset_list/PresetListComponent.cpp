@@ -1,4 +1,5 @@
 #include "PresetListComponent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
@@ -54,9 +55,9 @@ PresetListComponent::PresetListComponent ()
 
     readPresetName = readPresetNameFromFile;
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
+    showMessageBox = [this] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
     {
-        juce::AlertWindow::showAsync (options, std::move (callback));
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this), std::move (callback));
     };
 
     addAndMakeVisible (showAllPresets);

@@ -80,12 +80,15 @@ public:
 
     // Lets the user choose a file and copies it to 'missingFilePath'.
     void locateFile (juce::String missingFilePath);
-    // Copies each found file to its missing file's path (copyLocatedFile), then opens the locate
-    // dialog again for the files still missing, in the folder the open dialog shows.
+    // Copies each found file to its missing file's path (once per missing file), then opens the
+    // locate dialog again for the files still missing, in the folder the open dialog shows; the
+    // failures are shown together in one "Copy Failed" box in front of that dialog.
     void copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles);
     // Copies 'found' to 'missing', a path inside the card folder at which nothing exists;
     // a failure is shown in a "Copy Failed" box.
     bool copyLocatedFile (const juce::File& found, const juce::File& missing);
+    // The same copy; gives the failure's text, or an empty text once copied.
+    juce::String copyLocatedFileOrExplain (const juce::File& found, const juce::File& missing);
 
     // How the view tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
@@ -156,6 +159,9 @@ private:
     juce::ValueTree resultListSnapshot;
     juce::String locateStartFolder;
     std::vector<juce::File> missingFiles;
+    // copy failures of the last "Look Here", shown once the dialog for the rest is open
+    juce::StringArray locateFailures;
+    void showLocateFailures ();
 
     int infoCount { 0 };
     int warningCount { 0 };

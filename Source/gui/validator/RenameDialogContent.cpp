@@ -1,4 +1,5 @@
 #include "RenameDialogContent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "file_system/EntryOperations.h"
@@ -74,7 +75,10 @@ RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength
     problemLabel.setMinimumHorizontalScale (0.7f);
     addAndMakeVisible (problemLabel);
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    showMessageBox = [this] (const juce::MessageBoxOptions& options)
+    {
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this));
+    };
 }
 
 RenameDialogContent::~RenameDialogContent () = default;

@@ -9,6 +9,7 @@
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "gui/midi_setup/MidiConfigComponent.h"
+#include "gui/midi_setup/MidiSetupItemList.h"
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <unistd.h>
@@ -389,6 +390,46 @@ TEST (MidiConfigDialogComponent, SetupWhoseAssignHasNoItemOpensUnedited)
     // once the user picks, it is stored
     rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->setSelectedId (14, juce::sendNotificationSync);
     EXPECT_EQ (rig.setup (5)->getAssign (), 13);
+}
+
+TEST (MidiConfigDialogComponent, EveryModeAndAssignmentOpensAsTheFileHoldsIt)
+{
+    // Every mode with every assignment the file format has, in the writer's key order (assign
+    // before mode) and in the other, opened over what the window showed before (the defaults,
+    // then a setup of another mode): the window shows and stores what the file holds, and no
+    // tab is marked edited.
+    const int modes[] = { 0, 1, 2 };
+    const int assigns[] = { 0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14 };
+    for (const auto mode : modes)
+        for (const auto assign : assigns)
+            for (const auto writerOrder : { true, false })
+            {
+                const auto text = [writerOrder] (int m, int a)
+                {
+                    if (writerOrder)
+                        return setupText ([m, a] (MidiSetupProperties& s) { s.setMode (m, false); s.setAssign (a, false); });
+                    return "mode : " + juce::String (m) + "\r\nassign : " + juce::String (a);
+                };
+                const auto where = "mode " + juce::String (mode) + " assign " + juce::String (assign) + (writerOrder ? " (writer's order)" : "");
+                MidiWindowRig rig;
+
+                for (const auto openedMode : { mode, (mode + 2) % 3 })
+                {
+                    ASSERT_TRUE (rig.file (6).replaceWithText (text (openedMode, assign)));
+                    rig.guiControl.setShowMidiConfigWindow (false);
+                    rig.open ();
+                    test::deliverPostedMessages ();
+
+                    EXPECT_EQ (rig.setup (5)->getMode (), openedMode) << where;
+                    EXPECT_EQ (rig.setup (5)->getAssign (), assign) << where << " opened as mode " << openedMode;
+                    const auto& items = MidiSetupItemList::assignForMode (openedMode);
+                    EXPECT_EQ (rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->getSelectedId (), items.getIdForValue (assign))
+                        << where << " opened as mode " << openedMode;
+                    rig.tick ();
+                    EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked) << where << " opened as mode " << openedMode;
+                    EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ()) << where;
+                }
+            }
 }
 
 TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)

@@ -310,7 +310,8 @@ TEST (MidiSetupEditorComponent, UpdateAssignComboBoxBetweenUniAndMulti)
         EXPECT_EQ (setup->getAssign (), 5);
     }
 
-    // What each stored assignment selects in the list of each mode (0 for none).
+    // What each stored assignment selects in the list of each mode (0 for none) when the user's
+    // change of mode makes the assignment follow the new list.
     const std::tuple<int, int, int> selections[] = {
         { 1, -1, 0 }, { 1, 0, 1 }, { 1, 6, 7 }, { 1, 7, 1 }, { 1, 12, 1 },
         { 2, -1, 11 }, { 2, 6, 11 }, { 2, 7, 0 }, { 2, 9, 0 }, { 2, 10, 11 }, { 2, 14, 15 }, { 2, 15, 0 },
@@ -320,7 +321,7 @@ TEST (MidiSetupEditorComponent, UpdateAssignComboBoxBetweenUniAndMulti)
     {
         test::MidiSetupEditors rig;
         rig.setup (0)->setAssign (assign, false);
-        rig.editor (0).updateAssignComboBox (mode);
+        rig.editor (0).updateAssignComboBox (mode, MidiSetupEditorComponent::AssignFollows::yes);
         EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getSelectedId (), id) << "mode " << mode << " assign " << assign;
         EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getNumItems (), static_cast<unsigned int> (mode) < 2 ? 7 : 5);
     }
