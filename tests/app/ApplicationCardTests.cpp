@@ -359,3 +359,163 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     mouse.moveAway ();
     quitAndShutDown (app);
 }
+
+namespace
+{
+    // The steps that replace or keep the edited preset, taken right after a value was typed.
+    enum class StepAfterTyping { slotClick, parentFolder, importSettingsOnly, importSettingsAndSamples, quit, save };
+
+    struct TypedValueCase
+    {
+        const char* name;
+        StepAfterTyping step;
+        bool pressReturn;
+    };
+
+    void PrintTo (const TypedValueCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    // Runs the action of the preset tools menu's Import entry 'entry'.
+    void runImportEntry (Assimil8orEditorComponent& editor, const juce::String& entry)
+    {
+        const auto menu = editor.createPresetToolsMenu ();
+        for (juce::PopupMenu::MenuItemIterator item (menu, true); item.next ();)
+            if (item.getItem ().text == entry && item.getItem ().action != nullptr)
+            {
+                item.getItem ().action ();
+                return;
+            }
+        ADD_FAILURE () << "no menu entry " << entry;
+    }
+
+    // CH 1 PITCH as the preset file holds it.
+    double pitchInFile (const juce::File& presetFile)
+    {
+        juce::StringArray lines;
+        if (! PresetFile::readLines (presetFile, lines).wasOk ())
+            return -1000.0;
+        PresetFile reader;
+        reader.parse (lines);
+        return ChannelProperties (PresetProperties (reader.getPresetVT ()).getChannelVT (0)).getPitch ();
+    }
+
+    class TypedValueBeforeAStepDesktop : public ::testing::TestWithParam<TypedValueCase> {};
+}
+
+// A value typed into a field, with or without Return, is an edit the moment the user does
+// anything else: every guarded step asks about it and SAVE stores it.
+TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
+{
+    const auto& testCase = GetParam ();
+    test::TempFolder configHome, card;
+    auto layout = cardLayout (1, 4, 3);
+    layout.samplesPerPreset = 2;
+    CardGenerator::generate (card.get (), layout);
+    const auto presetFolder = card / "folder001";
+    const auto slotFile = presetFolder.getChildFile ("prst002.yml");
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
+    ASSERT_NE (main, nullptr);
+    WindowMouse mouse (*app->getMainWindow ());
+    auto& fileView = main->getFileView ();
+    auto& presetList = main->getPresetList ();
+    auto& editor = main->getPresetEditor ();
+    const auto runtimeRoot = runtimeRootOf (*app);
+    const PresetProperties editPreset (PresetManagerProperties (runtimeRoot, WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName));
+    const auto editedPitch = [&editPreset] { return ChannelProperties (editPreset.getChannelVT (0)).getPitch (); };
+
+    // into folder001, slot 2 loaded
+    const auto rowEndingWith = [&fileView] (const juce::String& text)
+    {
+        for (auto row = 0; row < fileView.getNumRows (); ++row)
+            if (fileView.getRowText (row).endsWith (text))
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rowEndingWith ("folder001") >= 0; }, 30000));
+    auto& fileList = fileView.getListBox ();
+    mouse.click (fileList, fileList.getRowPosition (rowEndingWith ("folder001"), true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+    auto& slots = presetList.getListBox ();
+    mouse.click (slots, slots.getRowPosition (1, true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+
+    // "12" typed into CH 1 PITCH
+    mouse.click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
+    auto* pitchField = dynamic_cast<CustomTextEditorDouble*> (editor.getChannelEditor (0).findChildWithID ("pitchTextEditor"));
+    ASSERT_NE (pitchField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return pitchField->isShowing () && pitchField->isEnabled (); }, 5000));
+    ASSERT_NE (editedPitch (), 12.0);
+    mouse.click (*pitchField);
+    pitchField->selectAll ();
+    pitchField->insertTextAtCaret ("12");
+    if (testCase.pressReturn)
+    {
+        ASSERT_TRUE (app->getMainWindow ()->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editedPitch () == 12.0; }, 2000));
+    }
+    test::deliverPostedMessages ();
+
+    switch (testCase.step)
+    {
+        case StepAfterTyping::slotClick: mouse.click (slots, slots.getRowPosition (2, true).getCentre ()); break;
+        case StepAfterTyping::parentFolder: mouse.click (fileList, fileList.getRowPosition (rowEndingWith (".."), true).getCentre ()); break;
+        case StepAfterTyping::importSettingsOnly: runImportEntry (editor, "Settings Only"); break;
+        case StepAfterTyping::importSettingsAndSamples: runImportEntry (editor, "Settings and Samples"); break;
+        case StepAfterTyping::quit: app->systemRequestedQuit (); break;
+        case StepAfterTyping::save:
+            // SAVE lights up for the typed value, as for any other edit
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editor.getSaveButton ().isEnabled (); }, 2000));
+            mouse.click (editor.getSaveButton ());
+            break;
+    }
+
+    if (testCase.step == StepAfterTyping::save)
+    {
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! editor.getSaveButton ().isEnabled (); }, 2000));
+        EXPECT_DOUBLE_EQ (pitchInFile (slotFile), 12.0);
+        mouse.moveAway ();
+        quitAndShutDown (app);
+        return;
+    }
+
+    // the guard asks; Cancel keeps the typed value, the slot and the folder
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; }, 3000)) << testCase.name;
+    auto* alert = test::findAlertWindow ();
+    EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
+    EXPECT_DOUBLE_EQ (editedPitch (), 12.0);
+    alert->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }, 2000));
+    ASSERT_TRUE (test::runNestedPostedCalls (2));
+    EXPECT_DOUBLE_EQ (editedPitch (), 12.0);
+    EXPECT_EQ (presetList.getLoadedSlot (), 2);
+    EXPECT_EQ (presetList.getSlotList ().getFolder (), presetFolder);
+    EXPECT_EQ (runtimeRoot.getProperty (RuntimeRootProperties::QuitStatePropertyId, 0), juce::var (0));
+
+    // and the user may still go: the quit asks once more and goes on "Continue (lose changes)"
+    mouse.moveAway ();
+    app->systemRequestedQuit ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; }, 3000));
+    test::findAlertWindow ()->triggerButtonClick ("Continue (lose changes)");
+    ASSERT_TRUE (app.waitForQuit (5000));
+    app.shutdown ();
+    EXPECT_NE (pitchInFile (slotFile), 12.0) << "nothing is saved at quit";
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, TypedValueBeforeAStepDesktop,
+                          ::testing::Values (TypedValueCase { "SlotClick", StepAfterTyping::slotClick, false },
+                                             TypedValueCase { "SlotClickAfterReturn", StepAfterTyping::slotClick, true },
+                                             TypedValueCase { "ParentFolder", StepAfterTyping::parentFolder, false },
+                                             TypedValueCase { "ParentFolderAfterReturn", StepAfterTyping::parentFolder, true },
+                                             TypedValueCase { "ImportSettingsOnly", StepAfterTyping::importSettingsOnly, false },
+                                             TypedValueCase { "ImportSettingsOnlyAfterReturn", StepAfterTyping::importSettingsOnly, true },
+                                             TypedValueCase { "ImportSettingsAndSamples", StepAfterTyping::importSettingsAndSamples, false },
+                                             TypedValueCase { "ImportSettingsAndSamplesAfterReturn", StepAfterTyping::importSettingsAndSamples, true },
+                                             TypedValueCase { "Quit", StepAfterTyping::quit, false },
+                                             TypedValueCase { "QuitAfterReturn", StepAfterTyping::quit, true },
+                                             TypedValueCase { "Save", StepAfterTyping::save, false },
+                                             TypedValueCase { "SaveAfterReturn", StepAfterTyping::save, true }),
+                          [] (const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string (info.param.name); });

@@ -564,8 +564,12 @@ void Assimil8orValidatorComponent::autoRename (juce::String fullPath, bool reque
 {
     const juce::File entry (fullPath);
     if (const auto target = getAutoRenameTarget (entry); target != juce::File ())
+    {
         if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
             debugLog ("Assimil8orValidatorComponent", "Auto Rename: " + result.getErrorMessage ());
+        else if (onEntryRenamed != nullptr)
+            onEntryRenamed (entry, target);
+    }
 
     if (requestRescan)
         directoryDataProperties.triggerStartScan ();
@@ -794,6 +798,11 @@ void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int 
             if (renamed && safeThis != nullptr)
                 safeThis->directoryDataProperties.triggerStartScan ();
         });
+    content->onRenamed = [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this)] (const juce::File& from, const juce::File& to)
+    {
+        if (safeThis != nullptr && safeThis->onEntryRenamed != nullptr)
+            safeThis->onEntryRenamed (from, to);
+    };
     content->setSize (380, 110);
     renameDialog = launchDialog (std::move (content), "Rename", dialogBackgroundColour, false, this);
 }

@@ -90,6 +90,10 @@ public:
     // The same copy; gives the failure's text, or an empty text once copied.
     juce::String copyLocatedFileOrExplain (const juce::File& found, const juce::File& missing);
 
+    // Told of every entry a fix has renamed, with its old and new file (the preset list's
+    // loaded slot follows its file).
+    std::function<void (const juce::File& from, const juce::File& to)> onEntryRenamed;
+
     // How the view tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
 

@@ -138,6 +138,8 @@ void RenameDialogContent::doRename ()
     const auto newName = getNewName ();
     if (EntryOperations::rename (item, newName).wasOk ())
     {
+        if (onRenamed != nullptr)
+            onRenamed (item, item.getSiblingFile (newName));
         closeDialog (true);
         return;
     }
