@@ -44,15 +44,20 @@ void AlertBox::show (const juce::MessageBoxOptions& options, std::function<void 
         return;
     }
 
-    // every key of every button goes; Return and Escape give the cancelling answer
+    // Every key of every button goes; Return and Escape give the cancelling answer. The keyboard
+    // focus rests on the cancelling button alone, since a focused button takes Return too.
+    juce::Button* cancelButton = nullptr;
     for (auto* child : box->getChildren ())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
         {
             button->clearShortcuts ();
-            if (button->getCommandID () == 0)
+            const auto cancels = button->getCommandID () == 0;
+            button->setWantsKeyboardFocus (cancels);
+            if (cancels)
             {
                 button->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
                 button->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+                cancelButton = button;
             }
         }
     box->setEscapeKeyCancels (true);
@@ -63,4 +68,6 @@ void AlertBox::show (const juce::MessageBoxOptions& options, std::function<void 
     auto* shown = box.release ();
     shown->enterModalState (true, callback, true);
     shown->toFront (true);
+    if (cancelButton != nullptr)
+        cancelButton->grabKeyboardFocus ();
 }
