@@ -16,6 +16,11 @@
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/FolderProperties.h"
 #include "gui/main/MainComponent.h"
+#include "gui/validator/Assimil8orValidatorComponent.h"
+#include "gui/validator/RenameDialogContent.h"
+#include "gui/validator/ValidatorToolWindow.h"
+#include "app/PersistentRootProperties.h"
+#include "app/AppProperties.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "gui/widgets/WidgetTestHelpers.h"
 #include "support/CardGenerator.h"
@@ -519,3 +524,115 @@ INSTANTIATE_TEST_SUITE_P (Steps, TypedValueBeforeAStepDesktop,
                                              TypedValueCase { "Save", StepAfterTyping::save, false },
                                              TypedValueCase { "SaveAfterReturn", StepAfterTyping::save, true }),
                           [] (const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string (info.param.name); });
+
+namespace
+{
+    enum class RenameFix { autoRename, renameDialog, renameAll };
+
+    struct RenameFixCase
+    {
+        const char* name;
+        RenameFix fix;
+    };
+
+    void PrintTo (const RenameFixCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    class RenamingTheLoadedPresetDesktop : public ::testing::TestWithParam<RenameFixCase> {};
+}
+
+// A fix of the validator renames the file of the preset being edited ("PRST002.yml" to
+// "prst002.yml"): the loaded slot follows it, the edits stay, and SAVE writes the renamed file.
+TEST_P (RenamingTheLoadedPresetDesktop, TheLoadedSlotFollowsAndSaveWritesTheRenamedFile)
+{
+    const auto& testCase = GetParam ();
+    test::TempFolder configHome, card;
+    auto layout = cardLayout (1, 4, 3);
+    layout.samplesPerPreset = 2;
+    CardGenerator::generate (card.get (), layout);
+    const auto presetFolder = card / "folder001";
+    const auto upperCaseFile = presetFolder.getChildFile ("PRST002.yml");
+    const auto renamedFile = presetFolder.getChildFile ("prst002.yml");
+    ASSERT_TRUE (renamedFile.moveFileTo (upperCaseFile));
+
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    writeSettingsNaming (configHome.get (), card.get ());
+
+    test::RunningApplication app;
+    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
+    ASSERT_NE (main, nullptr);
+    WindowMouse mouse (*app->getMainWindow ());
+    auto& fileView = main->getFileView ();
+    auto& presetList = main->getPresetList ();
+    auto& editor = main->getPresetEditor ();
+    auto& validatorView = main->getValidatorView ();
+    const auto runtimeRoot = runtimeRootOf (*app);
+    const PresetProperties editPreset (PresetManagerProperties (runtimeRoot, WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName));
+    AppProperties appProperties;
+    appProperties.wrap (PersistentRootProperties (app->getRootTree ()).getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+
+    const auto folderRow = [&fileView]
+    {
+        for (auto row = 0; row < fileView.getNumRows (); ++row)
+            if (fileView.getRowText (row).endsWith ("folder001"))
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return folderRow () >= 0; }, 30000));
+    auto& fileList = fileView.getListBox ();
+    mouse.click (fileList, fileList.getRowPosition (folderRow (), true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+    auto& slots = presetList.getListBox ();
+    mouse.click (slots, slots.getRowPosition (1, true).getCentre ());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+    ASSERT_EQ (appProperties.getMruList ()[0], upperCaseFile.getFullPathName ());
+
+    // an unsaved edit
+    ChannelProperties (editPreset.getChannelVT (0)).setLevel (-6.0, false);
+    ASSERT_TRUE (editor.isPresetEdited ());
+
+    // the validator offers the rename once its pass has run
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validatorView.getToolWindow ().getRenameAllButton ().isEnabled (); }, 30000));
+    switch (testCase.fix)
+    {
+        case RenameFix::autoRename: validatorView.autoRename (upperCaseFile.getFullPathName (), true); break;
+        case RenameFix::renameAll: validatorView.getToolWindow ().getRenameAllButton ().triggerClick (); break;
+        case RenameFix::renameDialog:
+        {
+            validatorView.openRenameDialog (upperCaseFile.getFullPathName (), 47);
+            ASSERT_NE (validatorView.getRenameDialog (), nullptr);
+            auto* content = dynamic_cast<RenameDialogContent*> (validatorView.getRenameDialog ()->getContentComponent ());
+            ASSERT_NE (content, nullptr);
+            content->getNameField ().setText ("prst002", juce::sendNotificationSync);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return content->getOkButton ().isEnabled (); }, 2000));
+            content->getOkButton ().triggerClick ();
+            break;
+        }
+    }
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return appProperties.getMruList ()[0] == renamedFile.getFullPathName (); }, 5000));
+    EXPECT_EQ (test::listFileNames (presetFolder).contains ("PRST002.yml"), false);
+    EXPECT_TRUE (editor.isPresetEdited ()) << "the edits stay";
+    EXPECT_DOUBLE_EQ (ChannelProperties (editPreset.getChannelVT (0)).getLevel (), -6.0);
+    EXPECT_EQ (editor.getSaveTarget (), renamedFile);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 10000)) << "the list shows the renamed slot loaded";
+    EXPECT_TRUE (editor.isPresetEdited ()) << "the rescan leaves the edits";
+
+    ASSERT_TRUE (editor.save ());
+    const auto names = test::listFileNames (presetFolder);
+    EXPECT_TRUE (names.contains ("prst002.yml"));
+    EXPECT_FALSE (names.contains ("PRST002.yml")) << names.joinIntoString (",");
+    juce::StringArray lines;
+    ASSERT_TRUE (PresetFile::readLines (renamedFile, lines).wasOk ());
+    PresetFile reader;
+    reader.parse (lines);
+    EXPECT_DOUBLE_EQ (ChannelProperties (PresetProperties (reader.getPresetVT ()).getChannelVT (0)).getLevel (), -6.0);
+
+    mouse.moveAway ();
+    quitAndShutDown (app);
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixes, RenamingTheLoadedPresetDesktop,
+                          ::testing::Values (RenameFixCase { "AutoRename", RenameFix::autoRename },
+                                             RenameFixCase { "RenameDialog", RenameFix::renameDialog },
+                                             RenameFixCase { "RenameAll", RenameFix::renameAll }),
+                          [] (const ::testing::TestParamInfo<RenameFixCase>& info) { return std::string (info.param.name); });
