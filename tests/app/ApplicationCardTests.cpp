@@ -367,6 +367,73 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
 
 namespace
 {
+    // The application started on a card of one folder ("folder001": four samples, three presets
+    // of two samples each) named in its settings; 'prepare' may change the folder first.
+    struct ApplicationOnAFolderCard
+    {
+        explicit ApplicationOnAFolderCard (const std::function<void (const juce::File& folder)>& prepare = {})
+        {
+            auto layout = cardLayout (1, 4, 3);
+            layout.samplesPerPreset = 2;
+            CardGenerator::generate (card.get (), layout);
+            if (prepare)
+                prepare (presetFolder);
+            writeSettingsNaming (configHome.get (), card.get ());
+            app = std::make_unique<test::RunningApplication> ();
+            main = dynamic_cast<MainComponent*> ((*app)->getMainWindow ()->getContentComponent ());
+            mouse = std::make_unique<WindowMouse> (*(*app)->getMainWindow ());
+            editPreset.wrap (PresetManagerProperties (runtimeRootOf (**app), WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName),
+                             WrapMode::existingOnly, ChangeCallbacks::off);
+        }
+
+        // The file view's row whose text ends so, or -1.
+        int rowEndingWith (const juce::String& text)
+        {
+            auto& fileView = main->getFileView ();
+            for (auto row = 0; row < fileView.getNumRows (); ++row)
+                if (fileView.getRowText (row).endsWith (text))
+                    return row;
+            return -1;
+        }
+
+        void clickFileRow (const juce::String& text)
+        {
+            auto& fileList = main->getFileView ().getListBox ();
+            mouse->click (fileList, fileList.getRowPosition (rowEndingWith (text), true).getCentre ());
+        }
+
+        void clickSlotRow (int row)
+        {
+            auto& slots = main->getPresetList ().getListBox ();
+            slots.scrollToEnsureRowIsOnscreen (row);
+            mouse->click (slots, slots.getRowPosition (row, true).getCentre ());
+        }
+
+        // Enters the folder and opens its slot 2, with the mouse.
+        void openSlotTwo ()
+        {
+            auto& presetList = main->getPresetList ();
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rowEndingWith ("folder001") >= 0; }, 30000));
+            clickFileRow ("folder001");
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+            clickSlotRow (1);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+        }
+
+        ChannelProperties editedChannel (int channelIndex) const { return ChannelProperties (editPreset.getChannelVT (channelIndex)); }
+
+        test::TempFolder configHome, card;
+        const juce::File presetFolder { card / "folder001" };
+        test::ScopedConfigHome scopedConfigHome { configHome.get () };
+        std::unique_ptr<test::RunningApplication> app;
+        MainComponent* main = nullptr;
+        std::unique_ptr<WindowMouse> mouse;
+        PresetProperties editPreset;
+    };
+}
+
+namespace
+{
     // The steps that replace or keep the edited preset, taken right after a value was typed.
     enum class StepAfterTyping { slotClick, parentFolder, importSettingsOnly, importSettingsAndSamples, quit, save };
 
@@ -411,42 +478,22 @@ namespace
 TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
 {
     const auto& testCase = GetParam ();
-    test::TempFolder configHome, card;
-    auto layout = cardLayout (1, 4, 3);
-    layout.samplesPerPreset = 2;
-    CardGenerator::generate (card.get (), layout);
-    const auto presetFolder = card / "folder001";
-    const auto slotFile = presetFolder.getChildFile ("prst002.yml");
-
-    test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
-
-    test::RunningApplication app;
-    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
-    ASSERT_NE (main, nullptr);
-    WindowMouse mouse (*app->getMainWindow ());
-    auto& fileView = main->getFileView ();
-    auto& presetList = main->getPresetList ();
-    auto& editor = main->getPresetEditor ();
-    const auto runtimeRoot = runtimeRootOf (*app);
-    const PresetProperties editPreset (PresetManagerProperties (runtimeRoot, WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName));
-    const auto editedPitch = [&editPreset] { return ChannelProperties (editPreset.getChannelVT (0)).getPitch (); };
-
-    // into folder001, slot 2 loaded
-    const auto rowEndingWith = [&fileView] (const juce::String& text)
-    {
-        for (auto row = 0; row < fileView.getNumRows (); ++row)
-            if (fileView.getRowText (row).endsWith (text))
-                return row;
-        return -1;
-    };
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rowEndingWith ("folder001") >= 0; }, 30000));
-    auto& fileList = fileView.getListBox ();
-    mouse.click (fileList, fileList.getRowPosition (rowEndingWith ("folder001"), true).getCentre ());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+    ApplicationOnAFolderCard rig;
+    auto& app = *rig.app;
+    ASSERT_NE (rig.main, nullptr);
+    auto& mouse = *rig.mouse;
+    auto& presetList = rig.main->getPresetList ();
+    auto& editor = rig.main->getPresetEditor ();
     auto& slots = presetList.getListBox ();
-    mouse.click (slots, slots.getRowPosition (1, true).getCentre ());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+    auto& fileList = rig.main->getFileView ().getListBox ();
+    const auto presetFolder = rig.presetFolder;
+    const auto slotFile = presetFolder.getChildFile ("prst002.yml");
+    const auto runtimeRoot = runtimeRootOf (*app);
+    const auto editedPitch = [&rig] { return rig.editedChannel (0).getPitch (); };
+    const auto rowEndingWith = [&rig] (const juce::String& text) { return rig.rowEndingWith (text); };
+    rig.openSlotTwo ();
+    if (HasFatalFailure ())
+        return;
 
     // "12" typed into CH 1 PITCH
     mouse.click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
@@ -545,45 +592,25 @@ namespace
 TEST_P (RenamingTheLoadedPresetDesktop, TheLoadedSlotFollowsAndSaveWritesTheRenamedFile)
 {
     const auto& testCase = GetParam ();
-    test::TempFolder configHome, card;
-    auto layout = cardLayout (1, 4, 3);
-    layout.samplesPerPreset = 2;
-    CardGenerator::generate (card.get (), layout);
-    const auto presetFolder = card / "folder001";
+    ApplicationOnAFolderCard rig ([] (const juce::File& folder)
+    {
+        ASSERT_TRUE (folder.getChildFile ("prst002.yml").moveFileTo (folder.getChildFile ("PRST002.yml")));
+    });
+    auto& app = *rig.app;
+    ASSERT_NE (rig.main, nullptr);
+    auto& mouse = *rig.mouse;
+    auto& presetList = rig.main->getPresetList ();
+    auto& editor = rig.main->getPresetEditor ();
+    auto& validatorView = rig.main->getValidatorView ();
+    const auto presetFolder = rig.presetFolder;
     const auto upperCaseFile = presetFolder.getChildFile ("PRST002.yml");
     const auto renamedFile = presetFolder.getChildFile ("prst002.yml");
-    ASSERT_TRUE (renamedFile.moveFileTo (upperCaseFile));
-
-    test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
-
-    test::RunningApplication app;
-    auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
-    ASSERT_NE (main, nullptr);
-    WindowMouse mouse (*app->getMainWindow ());
-    auto& fileView = main->getFileView ();
-    auto& presetList = main->getPresetList ();
-    auto& editor = main->getPresetEditor ();
-    auto& validatorView = main->getValidatorView ();
-    const auto runtimeRoot = runtimeRootOf (*app);
-    const PresetProperties editPreset (PresetManagerProperties (runtimeRoot, WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName));
+    const auto& editPreset = rig.editPreset;
     AppProperties appProperties;
-    appProperties.wrap (PersistentRootProperties (app->getRootTree ()).getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
-
-    const auto folderRow = [&fileView]
-    {
-        for (auto row = 0; row < fileView.getNumRows (); ++row)
-            if (fileView.getRowText (row).endsWith ("folder001"))
-                return row;
-        return -1;
-    };
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return folderRow () >= 0; }, 30000));
-    auto& fileList = fileView.getListBox ();
-    mouse.click (fileList, fileList.getRowPosition (folderRow (), true).getCentre ());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
-    auto& slots = presetList.getListBox ();
-    mouse.click (slots, slots.getRowPosition (1, true).getCentre ());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+    appProperties.wrap (PersistentRootProperties ((*app).getRootTree ()).getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    rig.openSlotTwo ();
+    if (HasFatalFailure ())
+        return;
     ASSERT_EQ (appProperties.getMruList ()[0], upperCaseFile.getFullPathName ());
 
     // an unsaved edit
