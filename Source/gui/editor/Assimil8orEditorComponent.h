@@ -66,7 +66,11 @@ public:
 
     // Commits the field being typed into, writes "edit" into the save target and makes it the
     // "unedited" preset. A missing target, a channel the file would leave out or a failed write
-    // shows a "Save Failed" box and changes nothing. Returns whether it was written.
+    // shows a "Save Failed" box and changes nothing. When the target no longer holds what the
+    // preset was loaded from (another program changed, replaced or removed it, or made the file
+    // of an empty slot), a "Preset File Changed" box asks first: "Overwrite" writes, "Cancel"
+    // (also Return and Escape) changes nothing. Returns whether it was written now (false while
+    // it asks).
     bool save ();
 
     // The channels ("channel 2") whose zone 1 names no sample while a later zone does: the preset
@@ -154,6 +158,7 @@ private:
     void stepXfadeWidth (int group, DragSpeed speed, int direction);
     void updateAllChannelTabNames ();
     void showSaveFailure (const juce::String& message);
+    bool writeSaveTarget (const juce::File& target);
 
     void showPresetToolsMenu ();
     void showChannelToolsMenu (int channelIndex);
@@ -188,6 +193,7 @@ private:
     ChannelProperties copyBufferChannelProperties;
     ZoneProperties copyBufferZoneProperties;
     SampleManagerProperties sampleManagerProperties;
+    juce::ValueTree presetManagerTree;
     bool channelCopyBufferHasData { false };
     bool zoneCopyBufferHasData { false };
     EditManager* editManager { nullptr };
