@@ -494,6 +494,8 @@ TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
     rig.openSlotTwo ();
     if (HasFatalFailure ())
         return;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! editor.getSaveButton ().isEnabled (); }, 2000))
+        << "the slot opens unedited";
 
     // "12" typed into CH 1 PITCH
     mouse.click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
@@ -510,6 +512,7 @@ TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editedPitch () == 12.0; }, 2000));
     }
     test::deliverPostedMessages ();
+    ASSERT_TRUE (pitchField->hasKeyboardFocus (false)) << "the field is still being typed into";
 
     switch (testCase.step)
     {
@@ -521,6 +524,7 @@ TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
         case StepAfterTyping::save:
             // SAVE lights up for the typed value, as for any other edit
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editor.getSaveButton ().isEnabled (); }, 2000));
+            ASSERT_TRUE (pitchField->hasKeyboardFocus (false)) << "SAVE lit while the field still had the focus";
             mouse.click (editor.getSaveButton ());
             break;
     }

@@ -338,7 +338,7 @@ TEST (PresetEditorQuitGuardDesktop, ReturnAndEscapeCancelOnlyAClickLosesTheEdits
         {
             // a letter answers nothing; the box stays until it is answered
             ASSERT_TRUE (test::runPostedCalls ());
-            EXPECT_EQ (test::findAlertWindow (), alert);
+            ASSERT_EQ (test::findAlertWindow (), alert);
             alert->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         }
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return continued + cancelled == 1; }, 2000)) << c.answer;
