@@ -21,7 +21,6 @@
 namespace
 {
     constexpr int compressionLevel = 9;
-    constexpr size_t zipWriteBufferSize = 0x8000;
     const juce::String presetExtension { ".yml" };
     const juce::String zipExtension { ".zip" };
 
@@ -273,15 +272,8 @@ PresetImportExport::Report PresetImportExport::exportZip (const juce::File& zipF
     if (zipFile.isDirectory ())
         return failed (notWritten + " A folder of that name exists.");
 
-    juce::TemporaryFile temporary (zipFile, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile (), zipWriteBufferSize);
-        auto written = out.openedOk () && builder.writeToStream (out, nullptr);
-        out.flush ();
-        if (! written || out.getStatus ().failed ())
-            return failed (notWritten);
-    }
-    if (! temporary.overwriteTargetFileWithTemporary ())
+    SafeFileWriter out (zipFile);
+    if (! builder.writeToStream (out.getStream (), nullptr) || out.commit ().failed ())
         return failed (notWritten);
     return report;
 }

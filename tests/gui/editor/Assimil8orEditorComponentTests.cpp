@@ -16,6 +16,7 @@
 #include "assimil8or/preset/CardFileNames.h"
 #include "support/CardGenerator.h"
 #include "ScopedUnprivileged.h"
+#include "utility/SafeFileWriter.h"
 
 namespace
 {
@@ -489,10 +490,20 @@ TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
     rig.trees.app.addMruEntry (goneFolder.getChildFile ("prst001.yml").getFullPathName ());
     expectFailure ("card removed");
 
-    // a read-only card
+    // a nearly full card, which stores only the first bytes of the new file
     rig.trees.app.setMostRecentFolder (rig.trees.folder.get ().getFullPathName ());
     rig.trees.app.addMruEntry (rig.slotFile (1).getFullPathName ());
     ASSERT_TRUE (rig.slotFile (1).replaceWithText ("Preset 1 :\r\n  Name : Bass"));
+    for (const auto freeBytes : { 0, 16 })
+    {
+        SafeFileWriter::TestFileSystem fileSystem (rig.trees.folder.get ());
+        fileSystem.freeBytes = freeBytes;
+        expectFailure ("a nearly full card");
+    }
+    EXPECT_EQ (rig.slotFile (1).loadFileAsString (), "Preset 1 :\r\n  Name : Bass");
+    EXPECT_EQ (test::listFileNames (rig.trees.folder.get ()), juce::StringArray ({ "prst001.yml" }));
+
+    // a read-only card
     ASSERT_TRUE (rig.trees.folder.get ().setReadOnly (true));
     {
         test::ScopedUnprivileged unprivileged;

@@ -12,6 +12,7 @@
 #include "gui/midi_setup/MidiSetupItemList.h"
 #include "gui/widgets/AlertBox.h"
 #include "app/ApplicationTestHelpers.h"
+#include "utility/SafeFileWriter.h"
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <unistd.h>
@@ -277,6 +278,40 @@ TEST (MidiConfigDialogComponent, FailedWriteIsReportedAndTheWindowStaysOpenWithT
     rig.dialog ().cancelMidiSetups ();
     ASSERT_EQ (rig.boxes.size (), 2u);
     EXPECT_EQ (rig.boxes[1].title, "Midi Setups Have Been Edited");
+}
+
+TEST (MidiConfigDialogComponent, ANearlyFullCardKeepsEveryFileAndTheEdits)
+{
+    MidiWindowRig rig;
+    juce::StringArray before;
+    for (int number = 1; number <= 9; ++number)
+    {
+        const auto text = setupText ([number] (MidiSetupProperties& s) { s.setBasicChannel (number, false); });
+        ASSERT_TRUE (rig.file (number).replaceWithText (text));
+        before.add (text);
+    }
+    rig.open ();
+    ASSERT_TRUE (rig.boxes.empty ());
+
+    rig.setup (0)->setBasicChannel (12, false);
+    {
+        // the card stores only the first bytes of each new file
+        SafeFileWriter::TestFileSystem fileSystem (rig.card.get ());
+        fileSystem.freeBytes = 10;
+        rig.dialog ().saveMidiSetups ();
+    }
+    test::deliverPostedMessages ();
+
+    EXPECT_TRUE (rig.isOpen ());
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_EQ (rig.boxes[0].title, "Midi Setups Not Saved");
+    EXPECT_TRUE (rig.boxes[0].message.contains ("midi1.yml")) << rig.boxes[0].message;
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_EQ (rig.file (number).loadFileAsString (), before[number - 1]) << number;
+    EXPECT_EQ (test::listFileNames (rig.card.get ()).size (), 9);
+    EXPECT_EQ (rig.setup (0)->getBasicChannel (), 12);
+    EXPECT_TRUE (rig.tabNames ()[0].endsWith ("*"));
+    EXPECT_TRUE (rig.dialog ().getSaveButton ().isEnabled ());
 }
 
 TEST (MidiConfigDialogComponent, SetupsAreWrittenToTheFolderTheyWereReadFrom)

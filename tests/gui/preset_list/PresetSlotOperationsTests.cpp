@@ -1,6 +1,7 @@
 #include "PresetListFixture.h"
 #include "HostileFiles.h"
 #include "ScopedUnprivileged.h"
+#include "utility/SafeFileWriter.h"
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -324,6 +325,31 @@ TEST (PresetSlotOperations, FailuresAreShownAndChangeNothing)
     EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (5).getFullPathName ());
     EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
    #endif
+}
+
+TEST (PresetSlotOperations, APasteOnANearlyFullCardIsShownAndChangesNothing)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.choose (9, "Copy");   // "Ten"
+    const auto before = fixture.presetFile (5).loadFileAsString ();
+
+    // the card stores only the first bytes of the new file
+    SafeFileWriter::TestFileSystem fileSystem (fixture.card.get ());
+    fileSystem.freeBytes = 16;
+    fixture.choose (4, "Paste");
+    fixture.answerBox (1);
+    ASSERT_FALSE (fixture.boxes.empty ());
+    EXPECT_EQ (fixture.boxes.back ().options.getTitle (), "Paste Failed");
+    EXPECT_TRUE (fixture.boxes.back ().options.getMessage ().contains (fixture.presetFile (5).getFullPathName ()));
+    EXPECT_EQ (fixture.presetFile (5).loadFileAsString (), before);
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+    EXPECT_EQ (getName (fixture.getUnedited ()), "Bass");
+
+    // an empty slot gets no file at all
+    fixture.choose (7, "Paste");
+    EXPECT_EQ (fixture.boxes.back ().options.getTitle (), "Paste Failed");
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
 }
 
 TEST (PresetSlotOperations, MovingAPresetIntoTheLoadedEmptySlotLoadsIt)
