@@ -418,6 +418,21 @@ namespace
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
             clickSlotRow (1);
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+            waitForTheCardsPasses ();
+        }
+
+        // The scan and the validation pass it starts have finished, so no view is rebuilt
+        // (taking the keyboard focus along) while the test types.
+        void waitForTheCardsPasses ()
+        {
+            const auto runtimeRoot = runtimeRootOf (**app);
+            const DirectoryDataProperties scan (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+            const ValidatorProperties validator (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&]
+            {
+                return scan.getStatus () == DirectoryDataProperties::done && validator.getScanStatus () == ValidatorProperties::idleStatus;
+            }, 30000));
+            test::deliverPostedMessages ();
         }
 
         ChannelProperties editedChannel (int channelIndex) const { return ChannelProperties (editPreset.getChannelVT (channelIndex)); }
@@ -502,17 +517,48 @@ TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
     auto* pitchField = dynamic_cast<CustomTextEditorDouble*> (editor.getChannelEditor (0).findChildWithID ("pitchTextEditor"));
     ASSERT_NE (pitchField, nullptr);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return pitchField->isShowing () && pitchField->isEnabled (); }, 5000));
-    ASSERT_NE (editedPitch (), 12.0);
-    mouse.click (*pitchField);
-    pitchField->selectAll ();
-    pitchField->insertTextAtCaret ("12");
-    if (testCase.pressReturn)
+    const auto loadedPitch = editedPitch ();
+    ASSERT_NE (loadedPitch, 12.0);
+
+    // Another test's window on the same display may take the keyboard focus (and so commit the
+    // text) while this one types: then the typed value is taken back and typed again, so the
+    // step below always follows text typed into the field that still has the focus.
+    const auto saveLit = [&] { return editor.getSaveButton ().isEnabled (); };
+    struct FocusWatch : juce::FocusChangeListener
     {
-        ASSERT_TRUE (app->getMainWindow ()->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editedPitch () == 12.0; }, 2000));
+        explicit FocusWatch (juce::Component& fieldToWatch) : field (fieldToWatch) { juce::Desktop::getInstance ().addFocusChangeListener (this); }
+        ~FocusWatch () override { juce::Desktop::getInstance ().removeFocusChangeListener (this); }
+        void globalFocusChanged (juce::Component* focused) override { left = left || focused != &field; }
+        juce::Component& field;
+        bool left = false;
+    };
+    auto typedIntoTheFocusedField = false;
+    for (int attempt = 0; attempt < 5 && ! typedIntoTheFocusedField; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            rig.editedChannel (0).setPitch (loadedPitch, false);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! saveLit (); }, 2000));
+        }
+        mouse.click (*pitchField);
+        test::deliverPostedMessages ();
+        FocusWatch focusWatch (*pitchField);
+        pitchField->selectAll ();
+        pitchField->insertTextAtCaret ("12");
+        if (testCase.pressReturn)
+        {
+            ASSERT_TRUE (app->getMainWindow ()->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editedPitch () == 12.0; }, 2000));
+        }
+        test::deliverPostedMessages ();
+        // SAVE lights up for the typed value while the field still has the focus
+        if (testCase.step == StepAfterTyping::save)
+            test::runMessageLoopUntil ([&] { return saveLit () || ! pitchField->hasKeyboardFocus (false); }, 2000);
+        typedIntoTheFocusedField = ! focusWatch.left && pitchField->hasKeyboardFocus (false)
+                                   && (testCase.step != StepAfterTyping::save || saveLit ());
     }
-    test::deliverPostedMessages ();
-    ASSERT_TRUE (pitchField->hasKeyboardFocus (false)) << "the field is still being typed into";
+    ASSERT_TRUE (typedIntoTheFocusedField) << (testCase.step == StepAfterTyping::save ? "SAVE never lit while the field had the focus"
+                                                                                        : "the field never kept the focus");
 
     switch (testCase.step)
     {
@@ -521,12 +567,7 @@ TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
         case StepAfterTyping::importSettingsOnly: runImportEntry (editor, "Settings Only"); break;
         case StepAfterTyping::importSettingsAndSamples: runImportEntry (editor, "Settings and Samples"); break;
         case StepAfterTyping::quit: app->systemRequestedQuit (); break;
-        case StepAfterTyping::save:
-            // SAVE lights up for the typed value, as for any other edit
-            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editor.getSaveButton ().isEnabled (); }, 2000));
-            ASSERT_TRUE (pitchField->hasKeyboardFocus (false)) << "SAVE lit while the field still had the focus";
-            mouse.click (editor.getSaveButton ());
-            break;
+        case StepAfterTyping::save: mouse.click (editor.getSaveButton ()); break;
     }
 
     if (testCase.step == StepAfterTyping::save)
