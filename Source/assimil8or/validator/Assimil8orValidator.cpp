@@ -406,10 +406,37 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
         items.push_back ({ index, std::move (file), std::move (name) });
     }
 
-    for (const auto& item : items)
+    // The card's file system ignores letter case: an entry whose name differs only in case from
+    // an earlier one's is the same entry there, and one of the two is lost.
+    std::vector<juce::String> caseTwins (items.size ());
     {
+        TextMap<juce::String> firstOfName;
+        firstOfName.reserve (items.size ());
+        for (size_t index = 0; index < items.size (); ++index)
+        {
+            const auto& name = items[index].name;
+            if (name.startsWithChar ('.'))
+                continue;
+            const auto [first, added] = firstOfName.emplace (name.toLowerCase (), name);
+            if (! added)
+                caseTwins[index] = first->second;
+        }
+    }
+
+    for (size_t itemIndex = 0; itemIndex < items.size (); ++itemIndex)
+    {
+        const auto& item = items[itemIndex];
         if (shouldAbort ())
             break;
+
+        const auto addCaseTwin = [&caseTwins, itemIndex] (ResultRecord& result, const juce::String& path)
+        {
+            if (caseTwins[itemIndex].isEmpty ())
+                return;
+            result.update (Result::ResultTypeError, "[name differs only in letter case from '" + caseTwins[itemIndex]
+                                                        + "', which the card holds as the same name]");
+            result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+        };
 
         const auto& entry = scanned[item.index];
         if (onBeforeItem != nullptr)
@@ -422,6 +449,7 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
         {
             result.update (Result::ResultTypeInfo, "Folder: " + item.name);
             validateFolderName (entry.path, item.name, result);
+            addCaseTwin (result, entry.path);
             addResult (pass, std::move (result));
             validateFolder (pass, item.index);
         }
@@ -430,6 +458,7 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
             result.update (Result::ResultTypeInfo, "File: " + item.name);
             result.fullFileName = entry.path;
             totals.add (validateFile (item.file, item.name, &entry, result, pass.caches, folder));
+            addCaseTwin (result, entry.path);
             addResult (pass, std::move (result));
         }
     }

@@ -2,10 +2,12 @@
 
 #include "LocateFileComponent.h"
 #include "RenameDialogContent.h"
+#include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "assimil8or/validator/FixerEntryProperties.h"
 #include "assimil8or/validator/ValidatorResultListProperties.h"
@@ -142,6 +144,9 @@ void Assimil8orValidatorComponent::init (juce::ValueTree rootTree)
     auto runtimeRoot = runtimeRootProperties.getValueTree ();
 
     directoryDataProperties.wrap (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::on);
+    runtimeRootTree = runtimeRoot;
+    PersistentRootProperties persistentRootProperties (rootTree);
+    appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
 
     SystemServices systemServices (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
     audioManager = systemServices.getAudioManager ();
@@ -182,13 +187,39 @@ void Assimil8orValidatorComponent::init (juce::ValueTree rootTree)
 
 void Assimil8orValidatorComponent::refreshResults (juce::String scanStatus)
 {
+    const auto idle = scanStatus == ValidatorProperties::idleStatus;
+    if (! idle)
+        rememberTablePlace ();
     visibleResults.clear ();
-    if (scanStatus == ValidatorProperties::idleStatus)
+    if (idle)
         buildVisibleResultList ();
     validationResultsListBox.updateContent ();
     updateHeader ();
     resized ();
+    if (idle)
+        restoreTablePlace ();
     repaint ();
+}
+
+void Assimil8orValidatorComponent::rememberTablePlace ()
+{
+    // the first pass after a fix empties the table: what it showed is kept until rows come back
+    if (visibleResults.empty () || tablePlace.has_value ())
+        return;
+    const auto* viewport = validationResultsListBox.getViewport ();
+    tablePlace = std::make_pair (viewport != nullptr ? viewport->getViewPositionY () : 0, validationResultsListBox.getSelectedRow ());
+}
+
+void Assimil8orValidatorComponent::restoreTablePlace ()
+{
+    if (! tablePlace.has_value () || visibleResults.empty ())
+        return;
+    const auto [scrollY, selectedRow] = *tablePlace;
+    tablePlace.reset ();
+    if (selectedRow >= 0)
+        validationResultsListBox.selectRow (juce::jmin (selectedRow, getNumRows () - 1), true, true);
+    if (auto* viewport = validationResultsListBox.getViewport ())
+        viewport->setViewPosition (viewport->getViewPositionX (), scrollY);
 }
 
 void Assimil8orValidatorComponent::buildTypeFilter ()
@@ -379,11 +410,26 @@ void Assimil8orValidatorComponent::forEachFixerEntry (const std::function<void (
     });
 }
 
+std::vector<std::pair<juce::String, juce::String>> Assimil8orValidatorComponent::getDistinctFixes (juce::ValueTree resultTree)
+{
+    // a file with several faults of one kind has one entry for each, all fixed by the one fix
+    std::vector<std::pair<juce::String, juce::String>> fixes;
+    Result (resultTree).forEachFixerEntry ([&fixes] (juce::ValueTree fixerTree)
+    {
+        const Fixer fixer (fixerTree);
+        auto fix = std::make_pair (fixer.getType (), fixer.getFilename ());
+        if (std::find (fixes.begin (), fixes.end (), fix) == fixes.end ())
+            fixes.push_back (std::move (fix));
+        return true;
+    });
+    return fixes;
+}
+
 juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resultTree)
 {
-    const Result result (resultTree);
     juce::PopupMenu menu;
-    const auto numFixes = result.getNumFixerEntries ();
+    const auto fixes = getDistinctFixes (resultTree);
+    const auto numFixes = fixes.size ();
     if (numFixes == 0)
         return menu;
 
@@ -397,11 +443,8 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
         };
     };
 
-    result.forEachFixerEntry ([&] (juce::ValueTree fixerTree)
+    for (const auto& [type, filename] : fixes)
     {
-        const Fixer fixer (fixerTree);
-        const auto type = fixer.getType ();
-        const auto filename = fixer.getFilename ();
         const juce::File file (filename);
 
         if (numFixes == 1)
@@ -414,7 +457,7 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
                 menu.addItem ("Rename", run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
                 menu.addItem ("Auto Rename", run ([filename] (auto& view) { view.autoRename (filename, true); }));
             }
-            return false;
+            break;
         }
 
         if (type == Fixer::FixerTypeRenameFile)
@@ -425,23 +468,15 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
             menu.addItem ("Convert " + file.getFileName (), run ([filename] (auto& view) { view.convertFile (filename); }));
         else if (type == Fixer::FixerTypeFileNotFound)
             menu.addItem ("Find " + file.getFileName (), run ([filename] (auto& view) { view.locateFile (filename); }));
-        return true;
-    });
+    }
     return menu;
 }
 
 void Assimil8orValidatorComponent::offerFixes (juce::ValueTree resultTree, const juce::MouseEvent&)
 {
-    const Result result (resultTree);
-    if (result.getNumFixerEntries () == 1)
+    if (const auto fixes = getDistinctFixes (resultTree); fixes.size () == 1)
     {
-        juce::String type, filename;
-        result.forEachFixerEntry ([&type, &filename] (juce::ValueTree fixerTree)
-        {
-            type = Fixer (fixerTree).getType ();
-            filename = Fixer (fixerTree).getFilename ();
-            return false;
-        });
+        const auto& [type, filename] = fixes.front ();
         if (type == Fixer::FixerTypeRenameFolder)
             return openRenameDialog (filename, maxFolderNameLength);
         if (type == Fixer::FixerTypeConvert)
@@ -556,12 +591,37 @@ juce::File Assimil8orValidatorComponent::getAutoRenameTarget (const juce::File& 
     return {};
 }
 
+CardRepairs::LoadedPreset Assimil8orValidatorComponent::getLoadedPreset () const
+{
+    CardRepairs::LoadedPreset loaded;
+    const auto mruList = appProperties.getMruList ();
+    if (mruList.isEmpty () || ! juce::File::isAbsolutePath (mruList[0]) || ! runtimeRootTree.isValid ())
+        return loaded;
+    loaded.presetFile = juce::File (mruList[0]);
+    const PresetManagerProperties presets (runtimeRootTree, WrapMode::existingOnly);
+    for (const auto& name : { PresetManagerProperties::EditPresetName, PresetManagerProperties::UneditedPresetName })
+        if (auto preset = presets.getPresetVT (name); preset.isValid ())
+            loaded.buffers.add (preset);
+    return loaded;
+}
+
+juce::Result Assimil8orValidatorComponent::renameEntry (const juce::File& entry, const juce::String& newName)
+{
+    return CardRepairs::renameEntry (entry, newName, getLoadedPreset ());
+}
+
 void Assimil8orValidatorComponent::autoRename (juce::String fullPath, bool requestRescan)
 {
     const juce::File entry (fullPath);
     if (const auto target = getAutoRenameTarget (entry); target != juce::File ())
-        if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
+        if (const auto result = renameEntry (entry, target.getFileName ()); result.failed ())
+        {
             debugLog ("Assimil8orValidatorComponent", "Auto Rename: " + result.getErrorMessage ());
+            if (requestRescan)
+                showFailure ("Rename Failed", result.getErrorMessage ());
+            else
+                renameFailures.add (result.getErrorMessage ());
+        }
 
     if (requestRescan)
         directoryDataProperties.triggerStartScan ();
@@ -581,8 +641,12 @@ void Assimil8orValidatorComponent::renameAll ()
     {
         return a.length () > b.length ();
     });
+    renameFailures.clear ();
     for (const auto& path : paths)
         autoRename (path, false);
+    if (! renameFailures.isEmpty ())
+        showFailure ("Rename Failed", renameFailures.joinIntoString ("\n"));
+    renameFailures.clear ();
 
     directoryDataProperties.triggerStartScan ();
 }
@@ -624,6 +688,14 @@ void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
         case AudioManager::WriteResult::noWriter: return showConversionFailedAlert ("Failure to create writer");
         case AudioManager::WriteResult::writeFailed: return showConversionFailedAlert ("Failure to write new file");
     }
+
+    // the presets that name the original name the converted file before the original goes
+    if (! isWav)
+        if (const auto followed = CardRepairs::followReplacedSample (source, target, getLoadedPreset ()); followed.failed ())
+        {
+            target.deleteFile ();
+            return showConversionFailedAlert ("'" + source.getFileName () + "' was not converted. " + followed.getErrorMessage ());
+        }
 
     // the converted file is complete under its new name: only now does the original go
     if (! isWav && ! source.deleteFile ())
@@ -668,7 +740,13 @@ bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, con
 
 void Assimil8orValidatorComponent::locateFile (juce::String missingFilePath)
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please locate the missing file...", juce::File (), juce::String ());
+    // opens where the preset expects the file, and names it
+    const juce::File missingFile (missingFilePath);
+    auto startFolder = missingFile.getParentDirectory ();
+    if (! startFolder.isDirectory ())
+        startFolder = juce::File (directoryDataProperties.getRootFolder ());
+    fileChooser = std::make_unique<juce::FileChooser> ("Please locate the missing file '" + missingFile.getFileName () + "'...",
+                                                       startFolder, juce::String ());
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
         [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFilePath] (const juce::FileChooser& chooser)
         {
@@ -743,14 +821,25 @@ void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int 
 {
     closeDialog (renameDialog);
 
+    const auto safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this);
     auto content = std::make_unique<RenameDialogContent> (juce::File (fullPath), maxNameLength,
-        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this)] (bool renamed)
+        [safeThis] (bool renamed)
         {
             if (renamed && safeThis != nullptr)
                 safeThis->directoryDataProperties.triggerStartScan ();
         });
+    content->renameEntry = [safeThis] (const juce::File& entry, const juce::String& newName)
+    {
+        if (safeThis == nullptr)
+            return juce::Result::fail ("The validator is gone.");
+        return safeThis->renameEntry (entry, newName);
+    };
     content->setSize (380, 110);
+    auto* nameField = &content->getNameField ();
     renameDialog = launchDialog (std::move (content), "Rename", dialogBackgroundColour, false, this);
+    // keys typed at once go to the new name, not to the window below
+    if (renameDialog != nullptr)
+        nameField->grabKeyboardFocus ();
 }
 
 // ---------------------------------------------------------------------------------------------
