@@ -110,6 +110,16 @@ Assimil8orValidatorComponent::Assimil8orValidatorComponent ()
 {
     setOpaque (true);
     showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    chooseFile = [this] (const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
+    {
+        fileChooser = std::make_unique<juce::FileChooser> (title, startFolder, juce::String ());
+        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+            {
+                const auto results = chooser.getURLResults ();
+                onChosen (results.size () == 1 && results[0].isLocalFile () ? results[0].getLocalFile () : juce::File ());
+            });
+    };
 
     addAndMakeVisible (validatorToolWindow);
 
@@ -721,6 +731,41 @@ void Assimil8orValidatorComponent::convertAll ()
 // ---------------------------------------------------------------------------------------------
 // missing files
 
+juce::String Assimil8orValidatorComponent::getLocateProblem (const juce::File& found, const juce::File& missing) const
+{
+    const auto name = missing.getFileName ();
+    const auto quotedName = "'" + name + "'";
+    if (const auto checked = TypedNames::check (name); checked.failed ())
+        return "the card cannot hold the name " + quotedName + ": " + checked.getErrorMessage ();
+    if (const auto invalid = getInvalidCardNameCharacters (name); invalid.isNotEmpty ())
+        return "the card does not accept the characters '" + invalid + "' of the name " + quotedName;
+    if (name.length () > maxFileNameLength)
+        return "the name " + quotedName + " is longer than the " + juce::String (maxFileNameLength) + " characters the card accepts";
+    if (! missing.hasFileExtension ("wav"))
+        return quotedName + " is no WAV file's name, and the card plays WAV files only";
+
+    const auto foundName = "'" + found.getFileName () + "'";
+    const auto reader = audioManager != nullptr ? audioManager->getReaderFor (found) : nullptr;
+    if (reader == nullptr)
+        return foundName + " cannot be read as audio";
+    if (reader->getFormatName () != juce::WavAudioFormat ().getFormatName ())
+        return foundName + " holds " + reader->getFormatName () + " data, which is no WAV file under the name " + quotedName;
+
+    juce::StringArray faults;
+    if (reader->usesFloatingPointData)
+        faults.add ("floating-point samples");
+    if (reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
+        faults.add (juce::String (reader->bitsPerSample) + " bits");
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        faults.add (juce::String (reader->numChannels) + " channels");
+    if (! (reader->sampleRate > 0.0 && reader->sampleRate <= 192000.0))
+        faults.add (juce::String (reader->sampleRate, 0) + " Hz");
+    if (! faults.isEmpty ())
+        return foundName + " is a WAV file that the device does not play (" + faults.joinIntoString (", ")
+             + "): convert it first";
+    return {};
+}
+
 bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, const juce::File& missing)
 {
     const juce::File cardFolder (directoryDataProperties.getRootFolder ());
@@ -729,6 +774,8 @@ bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, con
         problem = "'" + missing.getFullPathName () + "' is not inside the card folder";
     else if (EntryOperations::isSameEntry (found, missing))
         return true;
+    else if (const auto rejected = getLocateProblem (found, missing); rejected.isNotEmpty ())
+        problem = "No copy was made, because " + rejected + ".";
     else if (const auto result = EntryOperations::copyToNewFile (found, missing); result.failed ())
         problem = result.getErrorMessage ();
     else
@@ -745,17 +792,12 @@ void Assimil8orValidatorComponent::locateFile (juce::String missingFilePath)
     auto startFolder = missingFile.getParentDirectory ();
     if (! startFolder.isDirectory ())
         startFolder = juce::File (directoryDataProperties.getRootFolder ());
-    fileChooser = std::make_unique<juce::FileChooser> ("Please locate the missing file '" + missingFile.getFileName () + "'...",
-                                                       startFolder, juce::String ());
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFilePath] (const juce::FileChooser& chooser)
+    chooseFile ("Please locate the missing file '" + missingFile.getFileName () + "'...", startFolder,
+        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFile] (const juce::File& chosen)
         {
-            if (safeThis == nullptr)
+            if (safeThis == nullptr || chosen == juce::File ())
                 return;
-            const auto results = chooser.getURLResults ();
-            if (results.size () != 1 || ! results[0].isLocalFile ())
-                return;
-            safeThis->copyLocatedFile (results[0].getLocalFile (), juce::File (missingFilePath));
+            safeThis->copyLocatedFile (chosen, missingFile);
             safeThis->directoryDataProperties.triggerStartScan ();
         });
 }

@@ -108,6 +108,10 @@ public:
 
     // How the view tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
+    // How the view lets the user choose one file: by default the framework's chooser, titled and
+    // opened in the folder given; 'onChosen' gets the file, or none when the user cancels.
+    std::function<void (const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)>
+        chooseFile;
 
     void paint (juce::Graphics& g) override;
     void resized () override;
@@ -136,7 +140,6 @@ public:
     juce::ValueTree getVisibleResult (int rowNumber) const;
     juce::Component::SafePointer<juce::DialogWindow> getRenameDialog () const { return renameDialog; }
     juce::Component::SafePointer<juce::DialogWindow> getLocateDialog () const { return locateDialog; }
-    juce::FileChooser* getFileChooser () const noexcept { return fileChooser.get (); }
     const std::vector<juce::File>& getMissingFiles () const noexcept { return missingFiles; }
 
     // The title of the "Message" column for these counts.

@@ -325,3 +325,50 @@ TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
     expectedLines.sort (false);
     EXPECT_EQ (openedLines, expectedLines);
 }
+
+TEST (Assimil8orValidatorPass, NamesThatDifferOnlyInCaseAreAnErrorWithTheRenameFix)
+{
+    PassedCard card;
+    test::writeWav (card / "clap.wav");
+    test::writeWav (card / "CLAP.wav");
+    ASSERT_TRUE ((card / "Kits").createDirectory ());
+    ASSERT_TRUE ((card / "kits").createDirectory ());
+    test::writeWav (card / "kits/snare.wav");
+    test::writeWav (card / "kits/snare1.wav");   // alike but not one name
+    test::writeWav (card / ".hidden.wav");
+    test::writeWav (card / ".HIDDEN.wav");       // hidden files are ignored, twins or not
+    if (test::listFileNames (card.card.get ()).size () < 4)
+        GTEST_SKIP () << "the temporary folder's file system ignores case";
+
+    struct Expected
+    {
+        juce::String start;
+        juce::String type;
+        bool twin;
+    };
+    // the scan's order (by name) decides which of two is the later one
+    const Expected expected[] {
+        { "File: CLAP.wav", "info", false },
+        { "File: clap.wav", "error", true },
+        { "Folder: Kits", "info", false },
+        { "Folder: kits", "error", true },
+        { "File: snare.wav", "info", false },
+        { "File: snare1.wav", "info", false },
+        { "File: .HIDDEN.wav", "warning", false },
+        { "File: .hidden.wav", "warning", false },
+    };
+    const auto results = card.validate ();
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (e.start);
+        const auto found = std::find_if (results.begin (), results.end (), [&e] (const ResultText& r) { return r.text == e.start || r.text.startsWith (e.start + ","); });
+        ASSERT_NE (found, results.end ());
+        EXPECT_EQ (found->type, e.type);
+        EXPECT_EQ (found->text.contains ("differs only in letter case from"), e.twin) << found->text;
+        const auto renameFix = std::find_if (found->fixers.begin (), found->fixers.end (), [] (const juce::String& f) { return f.startsWith ("renameFile "); });
+        EXPECT_EQ (renameFix != found->fixers.end (), e.twin);
+    }
+    EXPECT_TRUE (std::find_if (results.begin (), results.end (), [] (const ResultText& r)
+                               { return r.text.contains ("[name differs only in letter case from 'CLAP.wav', which the card holds as the same name]"); })
+                 != results.end ());
+}
