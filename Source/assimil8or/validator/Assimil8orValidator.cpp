@@ -7,11 +7,13 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
+#include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "audio/AudioManager.h"
 #include "file_system/FileProperties.h"
+#include "file_system/FileStat.h"
 #include "file_system/FolderProperties.h"
 #include "file_system/TypedNames.h"
 #include "utility/ValueTreeHelpers.h"
@@ -644,7 +646,7 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
     else if (maybeSystemFile && isLastPresetFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Preset");
     else if (maybeSystemFile && isMidiSetupFile (file))
-        result.update (Result::ResultTypeInfo, "System, Midi Setup");
+        validateMidiSetupFile (file, result);
     else if (maybePresetFile && isPresetName (file, name))
         return validatePresetFile (file, name, result, caches, folder);
     else if (! isAudioFile (file, scannedType, caches))
@@ -656,6 +658,31 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
         return checked;
     }
     return {};
+}
+
+// What the device would not take of a MIDI setup file: one that is no setup at all, and each
+// value outside what its setting accepts.
+void Assimil8orValidator::validateMidiSetupFile (const juce::File& file, ResultRecord& result)
+{
+    result.update (Result::ResultTypeInfo, "System, Midi Setup");
+    // a file gone since the scan is judged by its name alone
+    if (file == juce::File () || FileStat::of (file, true).kind == FileStat::Kind::missing)
+        return;
+    juce::StringArray lines;
+    if (const auto read = MidiSetupFile::readLines (file, lines); read.failed ())
+    {
+        result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
+        return;
+    }
+    MidiSetupFile setupFile;
+    setupFile.parse (lines);
+    if (! setupFile.readASetup ())
+    {
+        result.update (Result::ResultTypeError, "[holds no MIDI setup]");
+        return;
+    }
+    for (const auto& error : setupFile.getParseErrors ())
+        result.update (Result::ResultTypeError, "[Parse error '" + error + "']");
 }
 
 // isPresetFile (file) for the file named 'name' (its name, when it is a file at all): a preset

@@ -71,7 +71,7 @@ void MidiConfigDialogComponent::loadMidiSetups ()
     const auto folderPath = appProperties.getMostRecentFolder ();
     midiSetupsFolder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File ();
 
-    juce::StringArray readFailures;
+    juce::StringArray readFailures, parseErrors;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
         MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
@@ -83,14 +83,24 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         if (file.exists ())
         {
             juce::StringArray lines;
-            if (const auto read = MidiSetupFile::readLines (file, lines); read.wasOk ())
-            {
-                setup = MidiSetupFile ().parse (lines);
-            }
-            else
+            if (const auto read = MidiSetupFile::readLines (file, lines); read.failed ())
             {
                 unreadableFiles[static_cast<size_t> (i)] = true;
                 readFailures.add (read.getErrorMessage ());
+            }
+            else if (MidiSetupFile setupFile; setup = setupFile.parse (lines), ! setupFile.readASetup ())
+            {
+                // empty, or not text at all: shown as the defaults, and kept unless edited
+                setup = MidiSetupProperties ().getValueTree ();
+                unreadableFiles[static_cast<size_t> (i)] = true;
+                readFailures.add ("\"" + file.getFullPathName () + "\" holds no MIDI setup.");
+            }
+            else
+            {
+                // a value the device does not take is shown as the nearest one it does
+                for (const auto& error : setupFile.getParseErrors ())
+                    parseErrors.add (file.getFileName () + ": " + error);
+                MidiSetupFile::clampToRanges (setup);
             }
         }
 
@@ -98,14 +108,22 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         uneditedSetup.copyFrom (editedSetup.getValueTree ());
     }
 
+    if (readFailures.isEmpty () && parseErrors.isEmpty ())
+        return;
+
+    juce::StringArray paragraphs;
     if (! readFailures.isEmpty ())
-        showMessageBox (juce::MessageBoxOptions ()
-                            .withIconType (juce::MessageBoxIconType::WarningIcon)
-                            .withTitle ("Midi Setups Not Read")
-                            .withMessage (readFailures.joinIntoString ("\n")
-                                          + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
-                            .withButton ("OK"),
-                        [] (int) {});
+        paragraphs.add (readFailures.joinIntoString ("\n")
+                        + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.");
+    if (! parseErrors.isEmpty ())
+        paragraphs.add ("These values are not what the device accepts:\n" + parseErrors.joinIntoString ("\n")
+                        + "\n\nThey are shown as the nearest value it accepts, which SAVE writes.");
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle (readFailures.isEmpty () ? "Midi Setup Errors" : "Midi Setups Not Read")
+                        .withMessage (paragraphs.joinIntoString ("\n\n"))
+                        .withButton ("OK"),
+                    [] (int) {});
 }
 
 void MidiConfigDialogComponent::saveMidiSetups ()
