@@ -226,7 +226,7 @@ TEST (ValidatorPresetFollow, APresetThatCannotBeRewrittenStopsTheFixAndIsNamed)
 
     rig.view.autoRename (rig.card.path (longName), true);
     ASSERT_EQ (rig.boxes.size (), 1u) << test::listFolder (rig.card.card.get ()) << (rig.card / "prst005.yml").loadFileAsString ();
-    EXPECT_EQ (rig.boxes[0].getTitle (), "Rename Failed");
+    EXPECT_EQ (rig.boxes[0].getTitle (), "Auto Rename Failed");
     EXPECT_TRUE (rig.boxes[0].getMessage ().contains ("'prst005.yml'")) << rig.boxes[0].getMessage ();
     EXPECT_TRUE ((rig.card / longName).existsAsFile ());
     EXPECT_EQ ((rig.card / "prst001.yml").loadFileAsString (), text1);
@@ -237,6 +237,7 @@ TEST (ValidatorPresetFollow, APresetThatCannotBeRewrittenStopsTheFixAndIsNamed)
     rig.view.getToolWindow ().getRenameAllButton ().triggerClick ();
     ASSERT_TRUE (test::runPostedCalls ());
     ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_EQ (rig.boxes[0].getTitle (), "Rename All Failed");
     EXPECT_TRUE (rig.boxes[0].getMessage ().contains ("'prst005.yml'")) << rig.boxes[0].getMessage ();
     EXPECT_TRUE ((rig.card / longName).existsAsFile ());
     EXPECT_TRUE ((rig.card / "prst004.yml").existsAsFile ());
