@@ -6,7 +6,7 @@
 #include "PresetProperties.h"
 #include "ZoneProperties.h"
 #include "file_system/FileStat.h"
-#include "utility/TextFile.h"
+#include "utility/SafeFileWriter.h"
 
 #include <string>
 
@@ -245,11 +245,13 @@ juce::Result PresetRewrites::apply (const std::vector<Rewrite>& rewrites)
     for (size_t index = 0; index < rewrites.size (); ++index)
     {
         const auto& rewrite = rewrites[index];
-        if (TextFile::replaceWithText (rewrite.presetFile, rewrite.after))
+        const auto written = SafeFileWriter::replaceWithText (rewrite.presetFile, rewrite.after);
+        if (written.wasOk ())
             continue;
 
         undo ({ rewrites.begin (), rewrites.begin () + (std::ptrdiff_t) index });
-        return juce::Result::fail ("The preset " + quoted (rewrite.presetFile.getFileName ()) + " could not be rewritten.");
+        return juce::Result::fail ("The preset " + quoted (rewrite.presetFile.getFileName ()) + " could not be rewritten: "
+                                   + written.getErrorMessage ());
     }
     return juce::Result::ok ();
 }
@@ -257,6 +259,6 @@ juce::Result PresetRewrites::apply (const std::vector<Rewrite>& rewrites)
 void PresetRewrites::undo (const std::vector<Rewrite>& rewrites)
 {
     for (const auto& rewrite : rewrites)
-        if (! TextFile::replaceWithText (rewrite.presetFile, rewrite.before))
-            jassertfalse;
+        if (const auto written = SafeFileWriter::replaceWithText (rewrite.presetFile, rewrite.before); written.failed ())
+            DBG ("PresetRewrites: " + written.getErrorMessage ());
 }

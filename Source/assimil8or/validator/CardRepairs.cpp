@@ -3,7 +3,7 @@
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "file_system/EntryOperations.h"
-#include "utility/TextFile.h"
+#include "utility/SafeFileWriter.h"
 
 namespace
 {
@@ -36,8 +36,9 @@ namespace
         const auto renumbered = PresetRewrites::renumberText (text, number, unsafe);
         if (! renumbered.has_value ())
             return juce::Result::ok ();
-        if (! TextFile::replaceWithText (renamedPreset, *renumbered))
-            return juce::Result::fail ("The preset " + quoted (renamedPreset.getFileName ()) + " could not be rewritten with its new number.");
+        if (const auto written = SafeFileWriter::replaceWithText (renamedPreset, *renumbered); written.failed ())
+            return juce::Result::fail ("The preset " + quoted (renamedPreset.getFileName ()) + " could not be rewritten with its new number: "
+                                       + written.getErrorMessage ());
         return juce::Result::ok ();
     }
 }

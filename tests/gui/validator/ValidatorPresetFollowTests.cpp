@@ -15,6 +15,7 @@
 #include "assimil8or/validator/ValidatorTestCard.h"
 #include "audio/AudioFixtures.h"
 #include "support/CardGenerator.h"
+#include "utility/SafeFileWriter.h"
 
 namespace
 {
@@ -278,4 +279,29 @@ TEST (ValidatorPresetFollow, SampleNamesInOtherLetterCaseFollowOnlyWhenNoEntryHa
     EXPECT_TRUE (matchesSnare ("Snare.wav"));
     EXPECT_TRUE (matchesSnare ("snare.wav"));
     EXPECT_FALSE (matchesSnare ("SNARE.wav"));   // another entry has exactly that name
+}
+
+TEST (ValidatorPresetFollow, APresetTheCardCannotStoreAgainStopsTheFixAndIsNamed)
+{
+    FollowRig rig;
+    rig.start ();
+    const auto text1 = (rig.card / "prst001.yml").loadFileAsString ();
+    const auto text2 = (rig.card / "prst002.yml").loadFileAsString ();
+
+    // the rewrite of prst002.yml cannot be put in place; whatever was rewritten before it is put back
+    SafeFileWriter::TestFileSystem fileSystem (rig.card.card.get ());
+    fileSystem.onStep = [] (SafeFileWriter::Step step, const juce::File& target)
+    {
+        return ! (step == SafeFileWriter::Step::rename && target.getFileName () == "prst002.yml");
+    };
+    rig.view.autoRename (rig.card.path (longName), true);
+
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_EQ (rig.boxes[0].getTitle (), "Auto Rename Failed");
+    EXPECT_TRUE (rig.boxes[0].getMessage ().contains ("'prst002.yml' could not be rewritten")) << rig.boxes[0].getMessage ();
+    EXPECT_TRUE ((rig.card / longName).existsAsFile ());
+    EXPECT_EQ ((rig.card / "prst001.yml").loadFileAsString (), text1);
+    EXPECT_EQ ((rig.card / "prst002.yml").loadFileAsString (), text2);
+    EXPECT_EQ (sampleOf (rig.editPreset.getValueTree (), 0, 0), longName);
+    EXPECT_EQ (sampleOf (rig.uneditedPreset.getValueTree (), 0, 0), longName);
 }
