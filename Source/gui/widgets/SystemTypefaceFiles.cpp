@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -9,6 +12,7 @@
 
 #if JUCE_LINUX
  #include <fontconfig/fontconfig.h>
+ #include <strings.h>
 #endif
 
 namespace
@@ -65,6 +69,129 @@ namespace
     {
         return face.scalable && ! face.families.isEmpty () && face.file.hasFileExtension (scannedExtensions);
     }
+
+    // The families whose files the framework's list needs: its default sans-serif one, picked
+    // from the (sorted) sans-serif names of its faces, and the fallback typeface's, when named.
+    juce::StringArray familiesToKeep (const juce::StringArray& sansSerifNames)
+    {
+        juce::StringArray families { pickFamily (sansSerifNames, { "Verdana", "Bitstream Vera Sans", "Luxi Sans", "Liberation Sans", "DejaVu Sans", "Sans" }),
+                                     juce::Font::getFallbackFontName () };
+        families.removeEmptyStrings ();
+        return families;
+    }
+
+#if JUCE_LINUX
+    // The fonts that fontconfig's cache holds for some folders and their subfolders, read from the
+    // caches only: with a configuration of just the system's cache folders (fontconfig's own
+    // configuration would read some fifty files), and never making a cache.
+    class CachedFontSets
+    {
+    public:
+        explicit CachedFontSets (const juce::Array<juce::File>& folders)
+        {
+            juce::String configuration ("<?xml version=\"1.0\"?><fontconfig>");
+            if (auto fontsConf = findFontsConf ())
+                for (auto* element : fontsConf->getChildWithTagNameIterator ("cachedir"))
+                    configuration << element->toString (juce::XmlElement::TextFormat ().withoutHeader ().singleLine ());
+            configuration << "</fontconfig>";
+
+            config = FcConfigCreate ();
+            if (config == nullptr)
+                return;
+            if (FcConfigParseAndLoadFromMemory (config, (const FcChar8*) configuration.toRawUTF8 (), FcFalse))
+                for (const auto& folder : folders)
+                    readFolder (folder);
+        }
+
+        ~CachedFontSets ()
+        {
+            for (auto* set : sets)
+                FcFontSetDestroy (set);
+            if (config != nullptr)
+                FcConfigDestroy (config);
+        }
+
+        // Calls 'function' with each face the framework reads itself: of a file it opens, not a
+        // named instance of a variable font, scalable.
+        template <typename Function>
+        void forEachFace (Function&& function) const
+        {
+            for (auto* set : sets)
+                for (int index = 0; index < set->nfont; ++index)
+                {
+                    auto* pattern = set->fonts[index];
+                    FcChar8* file = nullptr;
+                    int faceIndex = 0;
+                    FcBool scalable = FcTrue;
+                    if (FcPatternGetString (pattern, FC_FILE, 0, &file) != FcResultMatch || ! hasScannedExtension ((const char*) file))
+                        continue;
+                    FcPatternGetInteger (pattern, FC_INDEX, 0, &faceIndex);
+                    FcPatternGetBool (pattern, FC_SCALABLE, 0, &scalable);
+                    if (faceIndex < 0x10000 && scalable != FcFalse)
+                        function (pattern);
+                }
+        }
+
+        juce::Array<juce::File> uncached;   // folders without a valid cache
+
+    private:
+        static bool hasScannedExtension (const char* path)
+        {
+            const auto* dot = std::strrchr (path, '.');
+            if (dot == nullptr || std::strchr (dot, '/') != nullptr)
+                return false;
+            for (const auto* extension : { ".ttf", ".pfb", ".pcf", ".otf" })
+                if (strcasecmp (dot, extension) == 0)
+                    return true;
+            return false;
+        }
+
+        void readFolder (const juce::File& folder)
+        {
+            const auto path = folder.getFullPathName ();
+            if (! folder.isDirectory () || ! visited.insert (path).second)
+                return;
+            auto* cache = FcDirCacheLoad ((const FcChar8*) path.toRawUTF8 (), config, nullptr);
+            if (cache == nullptr)
+            {
+                uncached.add (folder);
+                return;
+            }
+            if (auto* set = FcCacheCopySet (cache))
+                sets.push_back (set);
+            for (int index = 0; index < FcCacheNumSubdir (cache); ++index)
+                readFolder (juce::File (juce::String::fromUTF8 ((const char*) FcCacheSubdir (cache, index))));
+            FcDirCacheUnload (cache);
+        }
+
+        FcConfig* config = nullptr;
+        std::vector<FcFontSet*> sets;
+        std::set<juce::String> visited;
+    };
+
+    const char* readFamily (FcPattern* pattern, int n)
+    {
+        FcChar8* family = nullptr;
+        return FcPatternGetString (pattern, FC_FAMILY, n, &family) == FcResultMatch ? (const char*) family : nullptr;
+    }
+
+    SystemTypefaceFiles::Face makeFace (FcPattern* pattern)
+    {
+        SystemTypefaceFiles::Face face;
+        FcChar8* text = nullptr;
+        if (FcPatternGetString (pattern, FC_FILE, 0, &text) == FcResultMatch)
+            face.file = juce::File (juce::String::fromUTF8 ((const char*) text));
+        FcPatternGetInteger (pattern, FC_INDEX, 0, &face.faceIndex);
+        for (int n = 0; const auto* family = readFamily (pattern, n); ++n)
+            face.families.add (juce::String::fromUTF8 (family));
+        if (FcPatternGetString (pattern, FC_STYLE, 0, &text) == FcResultMatch)
+            face.style = juce::String::fromUTF8 ((const char*) text);
+        FcBool scalable = FcTrue;
+        if (FcPatternGetBool (pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch)
+            face.scalable = scalable != FcFalse;
+        return face;
+    }
+#endif
 
     // The private folder of links the framework's list is made from; removed at exit.
     struct LinkFolder
@@ -135,12 +262,7 @@ juce::Array<juce::File> SystemTypefaceFiles::chooseFiles (const std::vector<Face
     for (const auto& face : faces)
         if (isScannedFace (face) && isSansSerifFamily (face.families[0]))
             sansSerif.insert (face.families[0]);
-
-    juce::StringArray families {
-        pickFamily (sortedNames (sansSerif), { "Verdana", "Bitstream Vera Sans", "Luxi Sans", "Liberation Sans", "DejaVu Sans", "Sans" }),
-        juce::Font::getFallbackFontName ()
-    };
-    families.removeEmptyStrings ();
+    const auto families = familiesToKeep (sortedNames (sansSerif));
 
     juce::Array<juce::File> files;
     for (const auto& face : faces)
@@ -157,72 +279,51 @@ std::vector<SystemTypefaceFiles::Face> SystemTypefaceFiles::listCachedFaces (con
 {
     std::vector<Face> faces;
 #if JUCE_LINUX
-    // A configuration of only the system's cache folders: fontconfig's own configuration would
-    // read some fifty files, and only the caches are wanted. A cache is read, never made.
-    juce::String configuration ("<?xml version=\"1.0\"?><fontconfig>");
-    if (auto fontsConf = findFontsConf ())
-        for (auto* element : fontsConf->getChildWithTagNameIterator ("cachedir"))
-            configuration << element->toString (juce::XmlElement::TextFormat ().withoutHeader ().singleLine ());
-    configuration << "</fontconfig>";
-
-    auto* config = FcConfigCreate ();
-    if (config == nullptr)
-        return faces;
-    if (! FcConfigParseAndLoadFromMemory (config, (const FcChar8*) configuration.toRawUTF8 (), FcFalse))
-    {
-        FcConfigDestroy (config);
-        return faces;
-    }
-
-    std::set<juce::String> visited;
-    std::function<void (const juce::File&)> readFolder = [&] (const juce::File& folder)
-    {
-        const auto path = folder.getFullPathName ();
-        if (! folder.isDirectory () || ! visited.insert (path).second)
-            return;
-        auto* cache = FcDirCacheLoad ((const FcChar8*) path.toRawUTF8 (), config, nullptr);
-        if (cache == nullptr)
-        {
-            uncached.add (folder);
-            return;
-        }
-        if (auto* set = FcCacheCopySet (cache))
-        {
-            for (int index = 0; index < set->nfont; ++index)
-            {
-                auto* pattern = set->fonts[index];
-                FcChar8* text = nullptr;
-                if (FcPatternGetString (pattern, FC_FILE, 0, &text) != FcResultMatch)
-                    continue;
-                Face face;
-                face.file = juce::File (juce::String::fromUTF8 ((const char*) text));
-                FcPatternGetInteger (pattern, FC_INDEX, 0, &face.faceIndex);
-                // named instances of a variable font are no faces of their own to the framework
-                if (face.faceIndex >= 0x10000)
-                    continue;
-                for (int n = 0; FcPatternGetString (pattern, FC_FAMILY, n, &text) == FcResultMatch; ++n)
-                    face.families.add (juce::String::fromUTF8 ((const char*) text));
-                if (FcPatternGetString (pattern, FC_STYLE, 0, &text) == FcResultMatch)
-                    face.style = juce::String::fromUTF8 ((const char*) text);
-                FcBool scalable = FcTrue;
-                if (FcPatternGetBool (pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch)
-                    face.scalable = scalable != FcFalse;
-                faces.push_back (std::move (face));
-            }
-            FcFontSetDestroy (set);
-        }
-        for (int index = 0; index < FcCacheNumSubdir (cache); ++index)
-            readFolder (juce::File (juce::String::fromUTF8 ((const char*) FcCacheSubdir (cache, index))));
-        FcDirCacheUnload (cache);
-    };
-    for (const auto& folder : folders)
-        readFolder (folder);
-
-    FcConfigDestroy (config);
+    const CachedFontSets sets (folders);
+    sets.forEachFace ([&faces] (FcPattern* pattern) { faces.push_back (makeFace (pattern)); });
+    uncached = sets.uncached;
 #else
     juce::ignoreUnused (folders, uncached);
 #endif
     return faces;
+}
+
+juce::Array<juce::File> SystemTypefaceFiles::chooseCachedFiles (const juce::Array<juce::File>& folders, juce::Array<juce::File>& uncached)
+{
+#if JUCE_LINUX
+    // The names first, then objects only for the faces of the families kept: the cache of a
+    // desktop's fonts holds thousands of faces.
+    const CachedFontSets sets (folders);
+    std::set<std::string, std::less<>> firstNames;
+    sets.forEachFace ([&firstNames] (FcPattern* pattern)
+    {
+        if (const auto* family = readFamily (pattern, 0); family != nullptr && firstNames.find (std::string_view (family)) == firstNames.end ())
+            firstNames.emplace (family);
+    });
+    juce::StringArray sansSerif;
+    for (const auto& name : firstNames)   // in the order of their characters, as the framework orders them
+        if (const auto family = juce::String::fromUTF8 (name.c_str ()); isSansSerifFamily (family))
+            sansSerif.add (family);
+    std::vector<std::string> kept;
+    for (const auto& family : familiesToKeep (sansSerif))
+        kept.emplace_back (family.toStdString ());
+
+    std::vector<Face> faces;
+    sets.forEachFace ([&] (FcPattern* pattern)
+    {
+        for (int n = 0; const auto* family = readFamily (pattern, n); ++n)
+            if (std::find (kept.begin (), kept.end (), std::string_view (family)) != kept.end ())
+            {
+                faces.push_back (makeFace (pattern));
+                return;
+            }
+    });
+    uncached = sets.uncached;
+    return chooseFiles (faces);
+#else
+    juce::ignoreUnused (folders, uncached);
+    return {};
+#endif
 }
 
 bool SystemTypefaceFiles::restrictFrameworkList ()
@@ -233,8 +334,7 @@ bool SystemTypefaceFiles::restrictFrameworkList ()
         return false;
 
     juce::Array<juce::File> uncached;
-    const auto faces = listCachedFaces (getFrameworkFontFolders (), uncached);
-    const auto files = chooseFiles (faces);
+    const auto files = chooseCachedFiles (getFrameworkFontFolders (), uncached);
     if (files.isEmpty ())
         return false;
 

@@ -39,6 +39,10 @@ public:
     // their paths.
     static juce::Array<juce::File> chooseFiles (const std::vector<Face>& faces);
 
+    // chooseFiles (listCachedFaces (folders, uncached)), without making an object of every face
+    // the caches hold: what the start-up does.
+    static juce::Array<juce::File> chooseCachedFiles (const juce::Array<juce::File>& folders, juce::Array<juce::File>& uncached);
+
     // Once per process, before anything has asked the framework for a typeface, and before other
     // threads run (the environment is changed for a moment): makes the framework's list from
     // the chosen files only, through a private folder of links to them that lives as long as the
@@ -52,8 +56,9 @@ public:
     // "fonts font_files=<n> scanned=<n> plain=<path> bold=<path>". Walks the font folders; slow.
     static juce::String describe (const juce::Typeface& plain, const juce::Typeface& bold);
 
-    // The faces that fontconfig's cache holds for the framework's font folders; 'uncached'
-    // receives the folders (or subfolders) it has no valid cache of. Empty where there is no
-    // fontconfig.
+    // The faces that fontconfig's cache holds for 'folders' (the framework's font folders) and
+    // that the framework reads itself: of the files it opens, scalable, no named instances of a
+    // variable font. 'uncached' receives the folders (or subfolders) it has no valid cache of.
+    // Empty where there is no fontconfig.
     static std::vector<Face> listCachedFaces (const juce::Array<juce::File>& folders, juce::Array<juce::File>& uncached);
 };
