@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -41,7 +42,8 @@ namespace
     // The framework's choice of a default family among the names of its list (sorted): the
     // first choice present by name, else the first name that starts with a choice, else the first
     // that contains one, else the first name.
-    juce::String pickFamily (const juce::StringArray& names, std::initializer_list<const char*> choices)
+    template <typename Choices>
+    juce::String pickFamily (const juce::StringArray& names, const Choices& choices)
     {
         for (const auto* choice : choices)
             if (names.contains (choice, true))
@@ -70,12 +72,14 @@ namespace
         return face.scalable && ! face.families.isEmpty () && face.file.hasFileExtension (scannedExtensions);
     }
 
+    // the framework's choices of a default sans-serif family, best first
+    constexpr const char* sansSerifChoices[] { "Verdana", "Bitstream Vera Sans", "Luxi Sans", "Liberation Sans", "DejaVu Sans", "Sans" };
+
     // The families whose files the framework's list needs: its default sans-serif one, picked
     // from the (sorted) sans-serif names of its faces, and the fallback typeface's, when named.
     juce::StringArray familiesToKeep (const juce::StringArray& sansSerifNames)
     {
-        juce::StringArray families { pickFamily (sansSerifNames, { "Verdana", "Bitstream Vera Sans", "Luxi Sans", "Liberation Sans", "DejaVu Sans", "Sans" }),
-                                     juce::Font::getFallbackFontName () };
+        juce::StringArray families { pickFamily (sansSerifNames, sansSerifChoices), juce::Font::getFallbackFontName () };
         families.removeEmptyStrings ();
         return families;
     }
@@ -173,6 +177,15 @@ namespace
     {
         FcChar8* family = nullptr;
         return FcPatternGetString (pattern, FC_FAMILY, n, &family) == FcResultMatch ? (const char*) family : nullptr;
+    }
+
+    // As the framework compares a name with a choice, ignoring case; plain ASCII without a string.
+    bool equalsIgnoringCase (const char* name, const char* choice)
+    {
+        for (const auto* c = name; *c != 0; ++c)
+            if ((unsigned char) *c >= 0x80)
+                return juce::String::fromUTF8 (name).equalsIgnoreCase (choice);
+        return strcasecmp (name, choice) == 0;
     }
 
     SystemTypefaceFiles::Face makeFace (FcPattern* pattern)
@@ -292,18 +305,34 @@ juce::Array<juce::File> SystemTypefaceFiles::chooseCachedFiles (const juce::Arra
 {
 #if JUCE_LINUX
     // The names first, then objects only for the faces of the families kept: the cache of a
-    // desktop's fonts holds thousands of faces.
+    // desktop's fonts holds thousands of faces. Mostly one of the framework's choices is there by
+    // name, and that settles it; else its rule goes through every sans-serif name.
     const CachedFontSets sets (folders);
-    std::set<std::string, std::less<>> firstNames;
-    sets.forEachFace ([&firstNames] (FcPattern* pattern)
+    auto firstChoiceFound = std::size (sansSerifChoices);
+    sets.forEachFace ([&firstChoiceFound] (FcPattern* pattern)
     {
-        if (const auto* family = readFamily (pattern, 0); family != nullptr && firstNames.find (std::string_view (family)) == firstNames.end ())
-            firstNames.emplace (family);
+        if (const auto* family = readFamily (pattern, 0))
+            for (size_t choice = 0; choice < firstChoiceFound; ++choice)
+                if (equalsIgnoringCase (family, sansSerifChoices[choice]))
+                    firstChoiceFound = choice;
     });
     juce::StringArray sansSerif;
-    for (const auto& name : firstNames)   // in the order of their characters, as the framework orders them
-        if (const auto family = juce::String::fromUTF8 (name.c_str ()); isSansSerifFamily (family))
-            sansSerif.add (family);
+    if (firstChoiceFound < std::size (sansSerifChoices))
+    {
+        sansSerif.add (sansSerifChoices[firstChoiceFound]);
+    }
+    else
+    {
+        std::set<std::string, std::less<>> firstNames;
+        sets.forEachFace ([&firstNames] (FcPattern* pattern)
+        {
+            if (const auto* family = readFamily (pattern, 0); family != nullptr && firstNames.find (std::string_view (family)) == firstNames.end ())
+                firstNames.emplace (family);
+        });
+        for (const auto& name : firstNames)   // in the order of their characters, as the framework orders them
+            if (const auto family = juce::String::fromUTF8 (name.c_str ()); isSansSerifFamily (family))
+                sansSerif.add (family);
+    }
     std::vector<std::string> kept;
     for (const auto& family : familiesToKeep (sansSerif))
         kept.emplace_back (family.toStdString ());
