@@ -2,9 +2,15 @@
 // takes as its default sans-serif one, by its rules, among the faces it would read itself.
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
 #include "gui/widgets/SystemTypefaceFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#if JUCE_LINUX
+ #include <fontconfig/fontconfig.h>
+#endif
 
 namespace
 {
@@ -98,6 +104,81 @@ TEST (SystemTypefaceFiles, ChoosesTheFilesOfTheFrameworksDefaultSansSerifFamily)
 }
 
 #if JUCE_LINUX
+// The start-up's choice from fontconfig's cache is the choice from every face the cache holds, on
+// font folders of the test's own (links to system fonts, their caches written by fontconfig into a
+// cache folder of the test's): with one of the framework's choices present by name, with none
+// (the rule then goes through every sans-serif name), and on a folder without a cache, which is
+// left to the framework to scan.
+TEST (SystemTypefaceFiles, ChoiceFromTheCacheIsTheChoiceFromEveryFace)
+{
+    const juce::File dejaVu ("/usr/share/fonts/truetype/dejavu"), urw ("/usr/share/fonts/opentype/urw-base35");
+    for (const auto& file : { dejaVu.getChildFile ("DejaVuSans.ttf"), urw.getChildFile ("NimbusSans-Regular.otf") })
+        if (! file.existsAsFile ())
+            GTEST_SKIP () << "no " << file.getFullPathName ();
+
+    test::TempFolder folder;
+    const auto cacheHome = folder / "cache";
+    const auto* previousCacheHome = std::getenv ("XDG_CACHE_HOME");
+    const juce::String previous (previousCacheHome != nullptr ? previousCacheHome : "");
+    ::setenv ("XDG_CACHE_HOME", cacheHome.getFullPathName ().toRawUTF8 (), 1);
+
+    // a folder of links to the given fonts, with its cache written (or not)
+    const auto makeFolder = [&] (const juce::String& name, std::initializer_list<juce::File> fonts, bool cached)
+    {
+        const auto fonts_ = folder / name;
+        fonts_.createDirectory ();
+        for (const auto& font : fonts)
+            EXPECT_TRUE (font.createSymbolicLink (fonts_.getChildFile (font.getFileName ()), false));
+        if (cached)
+        {
+            auto* config = FcConfigCreate ();
+            const auto configuration = "<?xml version=\"1.0\"?><fontconfig><cachedir>" + cacheHome.getChildFile ("fontconfig").getFullPathName () + "</cachedir></fontconfig>";
+            EXPECT_TRUE (FcConfigParseAndLoadFromMemory (config, (const FcChar8*) configuration.toRawUTF8 (), FcTrue));
+            if (auto* cache = FcDirCacheRead ((const FcChar8*) fonts_.getFullPathName ().toRawUTF8 (), FcTrue, config))
+                FcDirCacheUnload (cache);
+            else
+                ADD_FAILURE () << "no cache written for " << name;
+            FcConfigDestroy (config);
+        }
+        return fonts_;
+    };
+    struct Case
+    {
+        const char* name;
+        juce::File folder;
+        juce::StringArray expected;   // names of the chosen files
+        bool expectUncached = false;
+    };
+    const Case cases[] {
+        { "a choice by name", makeFolder ("named", { dejaVu.getChildFile ("DejaVuSans.ttf"), dejaVu.getChildFile ("DejaVuSans-Bold.ttf"),
+                                                     urw.getChildFile ("NimbusSans-Regular.otf") }, true),
+          { "DejaVuSans-Bold.ttf", "DejaVuSans.ttf" } },
+        { "no choice by name", makeFolder ("unnamed", { urw.getChildFile ("NimbusSansNarrow-Regular.otf"), urw.getChildFile ("NimbusSans-Regular.otf"),
+                                                        urw.getChildFile ("NimbusRoman-Regular.otf") }, true),
+          { "NimbusSans-Regular.otf" } },
+        { "no cache", makeFolder ("uncached", { dejaVu.getChildFile ("DejaVuSans.ttf") }, false), {}, true },
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        juce::Array<juce::File> uncachedByChoice, uncachedByFaces;
+        const auto chosen = SystemTypefaceFiles::chooseCachedFiles ({ testCase.folder }, uncachedByChoice);
+        const auto fromEveryFace = SystemTypefaceFiles::chooseFiles (SystemTypefaceFiles::listCachedFaces ({ testCase.folder }, uncachedByFaces));
+        EXPECT_EQ (chosen, fromEveryFace);
+        juce::StringArray names;
+        for (const auto& file : chosen)
+            names.add (file.getFileName ());
+        EXPECT_EQ (names, testCase.expected);
+        EXPECT_EQ (uncachedByChoice, uncachedByFaces);
+        EXPECT_EQ (uncachedByChoice.contains (testCase.folder), testCase.expectUncached);
+    }
+
+    if (previousCacheHome != nullptr)
+        ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8 (), 1);
+    else
+        ::unsetenv ("XDG_CACHE_HOME");
+}
+
 // What fontconfig's cache tells of the system's fonts agrees with what the framework reads of
 // the files themselves: for the faces of the chosen files, the first family name and the style.
 TEST (SystemTypefaceFiles, CachedFacesNameTheirFamiliesAsTheFrameworkReadsThem)
