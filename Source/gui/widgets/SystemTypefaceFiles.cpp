@@ -304,18 +304,34 @@ std::vector<SystemTypefaceFiles::Face> SystemTypefaceFiles::listCachedFaces (con
 juce::Array<juce::File> SystemTypefaceFiles::chooseCachedFiles (const juce::Array<juce::File>& folders, juce::Array<juce::File>& uncached)
 {
 #if JUCE_LINUX
-    // The names first, then objects only for the faces of the families kept: the cache of a
-    // desktop's fonts holds thousands of faces. Mostly one of the framework's choices is there by
-    // name, and that settles it; else its rule goes through every sans-serif name.
+    // Objects only for the faces of the families kept: the cache of a desktop's fonts holds
+    // thousands of faces. Mostly one of the framework's choices is there by name, and that
+    // settles it in one pass; else its rule goes through every sans-serif name.
     const CachedFontSets sets (folders);
+    const auto fallback = juce::Font::getFallbackFontName ().toStdString ();
+    const auto isKept = [] (FcPattern* pattern, const std::vector<std::string_view>& families)
+    {
+        for (int n = 0; const auto* family = readFamily (pattern, n); ++n)
+            if (std::find (families.begin (), families.end (), std::string_view (family)) != families.end ())
+                return true;
+        return false;
+    };
+
+    std::vector<std::string_view> candidates (std::begin (sansSerifChoices), std::end (sansSerifChoices));
+    if (! fallback.empty ())
+        candidates.push_back (fallback);
     auto firstChoiceFound = std::size (sansSerifChoices);
-    sets.forEachFace ([&firstChoiceFound] (FcPattern* pattern)
+    std::vector<FcPattern*> candidateFaces;
+    sets.forEachFace ([&] (FcPattern* pattern)
     {
         if (const auto* family = readFamily (pattern, 0))
             for (size_t choice = 0; choice < firstChoiceFound; ++choice)
                 if (equalsIgnoringCase (family, sansSerifChoices[choice]))
                     firstChoiceFound = choice;
+        if (isKept (pattern, candidates))
+            candidateFaces.push_back (pattern);
     });
+
     juce::StringArray sansSerif;
     if (firstChoiceFound < std::size (sansSerifChoices))
     {
@@ -332,21 +348,18 @@ juce::Array<juce::File> SystemTypefaceFiles::chooseCachedFiles (const juce::Arra
         for (const auto& name : firstNames)   // in the order of their characters, as the framework orders them
             if (const auto family = juce::String::fromUTF8 (name.c_str ()); isSansSerifFamily (family))
                 sansSerif.add (family);
+        candidateFaces.clear ();
+        sets.forEachFace ([&candidateFaces] (FcPattern* pattern) { candidateFaces.push_back (pattern); });
     }
-    std::vector<std::string> kept;
-    for (const auto& family : familiesToKeep (sansSerif))
-        kept.emplace_back (family.toStdString ());
 
+    std::vector<std::string> keptNames;
+    for (const auto& family : familiesToKeep (sansSerif))
+        keptNames.emplace_back (family.toStdString ());
+    const std::vector<std::string_view> kept (keptNames.begin (), keptNames.end ());
     std::vector<Face> faces;
-    sets.forEachFace ([&] (FcPattern* pattern)
-    {
-        for (int n = 0; const auto* family = readFamily (pattern, n); ++n)
-            if (std::find (kept.begin (), kept.end (), std::string_view (family)) != kept.end ())
-            {
-                faces.push_back (makeFace (pattern));
-                return;
-            }
-    });
+    for (auto* pattern : candidateFaces)
+        if (isKept (pattern, kept))
+            faces.push_back (makeFace (pattern));
     uncached = sets.uncached;
     return chooseFiles (faces);
 #else
