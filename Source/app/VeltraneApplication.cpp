@@ -193,6 +193,14 @@ void VeltraneApplication::initUi ()
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     mainWindow = std::make_unique<MainWindow> (getApplicationName () + " - v" + getApplicationVersion (), rootProperties.getValueTree ());
+
+    if (const auto& readFailure = persistentRootPropertiesFile.getReadFailure (); readFailure.isNotEmpty ())
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions ()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("Settings Not Read")
+                                          .withMessage (readFailure)
+                                          .withButton ("OK"),
+                                      nullptr);
 }
 
 void VeltraneApplication::shutdown ()

@@ -2,6 +2,7 @@
 
 #include "FileStat.h"
 #include "TypedNames.h"
+#include "utility/SafeFileWriter.h"
 
 #include <filesystem>
 
@@ -112,19 +113,9 @@ juce::Result EntryOperations::copyToNewFile (const juce::File& source, const juc
     if (! target.getParentDirectory ().isDirectory ())
         return juce::Result::fail ("The folder " + quoted (target.getParentDirectory ().getFullPathName ()) + " does not exist.");
 
-    const auto temporary = makeTemporarySibling (target);
-    if (! source.copyFileTo (temporary) || source.getSize () != temporary.getSize ())
-    {
-        temporary.deleteFile ();
+    // complete or absent; the target may have appeared meanwhile, and is never replaced
+    if (SafeFileWriter::copyFile (source, target, SafeFileWriter::Existing::keep).failed ())
         return failed ();
-    }
-
-    // the target may have appeared meanwhile: the rename must not replace it
-    if (entryExists (target) || ! temporary.moveFileTo (target))
-    {
-        temporary.deleteFile ();
-        return failed ();
-    }
     return juce::Result::ok ();
 }
 

@@ -73,6 +73,9 @@ public:
 
     // After a failed commit with Existing::keep: a file of the target's name was there.
     bool wasTargetInTheWay () const noexcept { return targetInTheWay; }
+    // The new file has the target's name: the commit got past the rename (a failure to sync
+    // the folder afterwards still fails it).
+    bool isInPlace () const noexcept { return committed; }
 
     // The one-shot forms: write the bytes (text as UTF-8, as it is), read them back, commit.
     static juce::Result replaceWithData (const juce::File& target, const void* data, size_t numBytes,

@@ -3,16 +3,14 @@
 // and never a temporary file; a write that went through leaves exactly the bytes meant.
 #include <gtest/gtest.h>
 
+#include "SmallFileSystem.h"
 #include "TestHelpers.h"
 #include "utility/SafeFileWriter.h"
 
 #include <vector>
 
-#if JUCE_LINUX
- #include <fcntl.h>
- #include <sys/mount.h>
+#if JUCE_LINUX || JUCE_MAC
  #include <sys/stat.h>
- #include <unistd.h>
 #endif
 
 namespace
@@ -308,49 +306,6 @@ TEST (SafeFileWriter, AReplacedFileKeepsItsPermissions)
 #endif
 
 #if JUCE_LINUX
-namespace
-{
-    // A small tmpfs mounted on a folder while it lives, where the machine allows it (as root).
-    class ScopedSmallFileSystem
-    {
-    public:
-        ScopedSmallFileSystem (const juce::File& folder, const char* options)
-            : mountPoint (folder),
-              mounted (::geteuid () == 0 && ::mount ("tmpfs", folder.getFullPathName ().toRawUTF8 (), "tmpfs", 0, options) == 0)
-        {
-        }
-
-        ~ScopedSmallFileSystem ()
-        {
-            if (mounted)
-                ::umount (mountPoint.getFullPathName ().toRawUTF8 ());
-        }
-
-        bool isMounted () const noexcept { return mounted; }
-
-    private:
-        juce::File mountPoint;
-        bool mounted;
-    };
-
-    // Fills the file system with one file of whole pages until nothing more fits; its size.
-    juce::int64 fill (const juce::File& file)
-    {
-        const auto descriptor = ::open (file.getFullPathName ().toRawUTF8 (), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const auto page = makeBytes (4096, 4);
-        juce::int64 size = 0;
-        while (descriptor >= 0 && size < 16 * 1024 * 1024)
-        {
-            const auto written = ::write (descriptor, page.getData (), page.getSize ());
-            if (written <= 0)
-                break;
-            size += written;
-        }
-        ::close (descriptor);
-        return size;
-    }
-}
-
 // A real nearly full card: a write that does not fit leaves the old file, and with room again
 // the same write goes through.
 TEST (SafeFileWriter, ANearlyFullCardOfARealFileSystem)
@@ -358,7 +313,7 @@ TEST (SafeFileWriter, ANearlyFullCardOfARealFileSystem)
     test::TempFolder folder;
     const auto card = folder / "card";
     ASSERT_TRUE (card.createDirectory ());
-    const ScopedSmallFileSystem fileSystem (card, "size=64k");
+    const test::ScopedSmallFileSystem fileSystem (card, "size=64k");
     if (! fileSystem.isMounted ())
         GTEST_SKIP () << "no small file system can be mounted here";
 
@@ -369,9 +324,7 @@ TEST (SafeFileWriter, ANearlyFullCardOfARealFileSystem)
 
     // one page free: the new file's first 4096 bytes fit, the rest does not
     const auto filler = card.getChildFile ("filler");
-    const auto fillerSize = fill (filler);
-    ASSERT_GT (fillerSize, 4096);
-    ASSERT_EQ (::truncate (filler.getFullPathName ().toRawUTF8 (), (off_t) (fillerSize - fillerSize % 4096 - 4096)), 0);
+    ASSERT_TRUE (test::ScopedSmallFileSystem::fillLeaving (filler, 1));
 
     for (const auto& way : ways)
     {

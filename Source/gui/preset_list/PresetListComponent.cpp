@@ -10,6 +10,8 @@
 #include "file_system/FolderProperties.h"
 #include "gui/preset_list/PresetFileMover.h"
 #include "gui/widgets/SectionHeaderMenu.h"
+#include "utility/FileContent.h"
+#include "utility/TextFile.h"
 
 namespace
 {
@@ -87,6 +89,7 @@ void PresetListComponent::init (juce::ValueTree rootTree)
         listedRootPath = FolderProperties (directoryDataProperties.getRootFolderVT (), WrapMode::existingOnly).getName ();
 
     PresetManagerProperties presetManagerProperties (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing);
+    presetManagerTree = presetManagerProperties.getValueTree ();
     uneditedPresetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::UneditedPresetName),
                                    WrapMode::existingOnly, ChangeCallbacks::on);
     editPresetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName),
@@ -215,19 +218,34 @@ juce::File PresetListComponent::getPresetFile (int presetNumber) const
     return presetFile;
 }
 
-juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const
+juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree, juce::var* content) const
 {
     // No file at all is an empty slot: the default preset. Anything else that is there must be
-    // a preset file that can be read.
-    juce::StringArray lines;
-    if (FileStat::of (presetFile, false).kind != FileStat::Kind::missing)
-        if (const auto read = PresetFile::readLines (presetFile, lines); read.failed ())
-            return read;
-
+    // a preset file that can be read. The bytes are read once: what is parsed is what is recorded.
     PresetFile reader;
-    reader.parse (lines);
+    if (FileStat::of (presetFile, false).kind == FileStat::Kind::missing)
+    {
+        reader.parse ({});
+        if (content != nullptr)
+            *content = PresetManagerProperties::readFileContent (presetFile);
+    }
+    else
+    {
+        juce::MemoryBlock bytes;
+        if (const auto read = TextFile::readData (presetFile, PresetFile::maximumFileSize, "preset", bytes); read.failed ())
+            return read;
+        reader.parse (TextFile::splitLines (TextFile::decode (bytes)));
+        if (content != nullptr)
+            *content = FileContent::ofBytes (bytes);
+    }
+
     PresetProperties::copyTreeProperties (reader.getPresetVT (), presetTree);
     return juce::Result::ok ();
+}
+
+void PresetListComponent::setLoadedFileContent (const juce::var& content)
+{
+    PresetManagerProperties (presetManagerTree, WrapMode::existingOnly).setLoadedFileContent (content);
 }
 
 juce::File PresetListComponent::getLoadedFile () const
@@ -285,7 +303,8 @@ void PresetListComponent::loadSlot (int presetNumber, juce::File presetFile)
 void PresetListComponent::loadPreset (const juce::File& presetFile)
 {
     PresetProperties loaded;
-    if (const auto result = loadPresetFile (presetFile, loaded.getValueTree ()); result.failed ())
+    juce::var content;
+    if (const auto result = loadPresetFile (presetFile, loaded.getValueTree (), &content); result.failed ())
     {
         // Nothing changes: the editor keeps its preset and SAVE its file.
         showFailure ("Load Failed", result.getErrorMessage ());
@@ -297,6 +316,7 @@ void PresetListComponent::loadPreset (const juce::File& presetFile)
     PresetProperties::copyTreeProperties (getDefaultPresetVT (), editPresetProperties.getValueTree ());
     PresetProperties::copyTreeProperties (uneditedPresetProperties.getValueTree (), editPresetProperties.getValueTree ());
     appProperties.addMruEntry (presetFile.getFullPathName ());
+    setLoadedFileContent (content);
     selectLoadedRow ();
 }
 
@@ -311,6 +331,7 @@ void PresetListComponent::loadDefault (int presetNumber, const juce::File& prese
     copyDefaultInto (editPresetProperties.getValueTree (), presetNumber);
     PresetProperties::copyTreeProperties (editPresetProperties.getValueTree (), uneditedPresetProperties.getValueTree ());
     appProperties.addMruEntry (presetFile.getFullPathName ());
+    setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
     selectLoadedRow ();
 }
 
@@ -481,7 +502,10 @@ void PresetListComponent::overwritePreset (const juce::File& presetFile, int pre
     }
 
     if (presetFile == getLoadedFile ())
+    {
         setLoadedPresetNumber (copyBufferPresetProperties.getValueTree (), presetNumber);
+        setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
+    }
 }
 
 void PresetListComponent::deletePreset (int presetNumber)
@@ -497,7 +521,10 @@ void PresetListComponent::deletePreset (int presetNumber)
                           return;
                       }
                       if (presetFile == getLoadedFile ())
+                      {
                           setLoadedPresetNumber (getDefaultPresetVT (), presetNumber);
+                          setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
+                      }
                   });
 }
 
@@ -555,7 +582,8 @@ void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int pr
     // The loaded slot's file now holds another preset: the editor holds it too, so SAVE never
     // writes over it with what the slot held before.
     PresetProperties moved;
-    if (const auto result = loadPresetFile (presetFile, moved.getValueTree ()); result.failed ())
+    juce::var content;
+    if (const auto result = loadPresetFile (presetFile, moved.getValueTree (), &content); result.failed ())
     {
         // not a preset file the list can read (the list showed it unnamed): the editor keeps
         // what it holds
@@ -563,4 +591,5 @@ void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int pr
         return;
     }
     setLoadedPresetNumber (moved.getValueTree (), presetNumber);
+    setLoadedFileContent (content);
 }

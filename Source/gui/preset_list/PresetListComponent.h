@@ -61,8 +61,9 @@ public:
     juce::File getPresetFile (int presetNumber) const;
 
     // Reads a preset file into 'presetTree'; a missing file gives the preset of an empty text.
-    // Fails, changing nothing, when the file exists but cannot be read.
-    juce::Result loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const;
+    // Fails, changing nothing, when the file exists but cannot be read. 'content', when given,
+    // receives what the file held as PresetManagerProperties records it.
+    juce::Result loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree, juce::var* content = nullptr) const;
 
     // The slot menu of a row, as a right click on it shows it.
     juce::PopupMenu createSlotMenu (int row);
@@ -113,6 +114,8 @@ private:
     void moveSlotFiles (int fromNumber, int toNumber);
     void reloadLoadedSlot (const juce::File& presetFile, int presetNumber);
     void setLoadedPresetNumber (juce::ValueTree source, int presetNumber);
+    // Records what the loaded slot's file holds, for SAVE's check that nobody changed it since.
+    void setLoadedFileContent (const juce::var& content);
     void showFailure (const juce::String& title, const juce::String& message);
     // A question box with "YES" and "NO"; 'onYes' runs after "YES" while the list still exists.
     void askToConfirm (const juce::String& title, const juce::String& message, std::function<void ()> onYes);
@@ -122,6 +125,7 @@ private:
     PresetProperties editPresetProperties;
     PresetProperties uneditedPresetProperties;
     PresetProperties copyBufferPresetProperties;
+    juce::ValueTree presetManagerTree;
 
     juce::ToggleButton showAllPresets;
     juce::ListBox presetListBox;

@@ -4,7 +4,6 @@
 #include "RenameDialogContent.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
-#include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "assimil8or/validator/FixerEntryProperties.h"
@@ -556,12 +555,37 @@ juce::File Assimil8orValidatorComponent::getAutoRenameTarget (const juce::File& 
     return {};
 }
 
+juce::Result Assimil8orValidatorComponent::tryAutoRename (const juce::File& entry)
+{
+    const auto failed = [&entry] (const juce::String& reason)
+    { return juce::Result::fail ("'" + entry.getFullPathName () + "' could not be renamed: " + reason); };
+
+    if (FileStat::of (entry, false).kind == FileStat::Kind::missing)
+        return failed ("it does not exist any more.");
+
+    const auto target = getAutoRenameTarget (entry);
+    if (target == juce::File ())
+    {
+        if (isPresetFile (entry) && ! entry.isDirectory ())
+        {
+            const auto number = getPresetNumberFromName (entry);
+            if (number >= minPresetNumber && number <= maxPresetNumber && entry.getFileName () == getPresetFileName (number) + ".yml")
+                return juce::Result::ok ();   // nothing to do
+            return failed ("every preset number from " + juce::String (minPresetNumber) + " to " + juce::String (maxPresetNumber)
+                           + " is taken in its folder.");
+        }
+        return failed ("no free name the card accepts was found for it in its folder.");
+    }
+
+    if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
+        return failed (result.getErrorMessage ());
+    return juce::Result::ok ();
+}
+
 void Assimil8orValidatorComponent::autoRename (juce::String fullPath, bool requestRescan)
 {
-    const juce::File entry (fullPath);
-    if (const auto target = getAutoRenameTarget (entry); target != juce::File ())
-        if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
-            debugLog ("Assimil8orValidatorComponent", "Auto Rename: " + result.getErrorMessage ());
+    if (const auto result = tryAutoRename (juce::File (fullPath)); result.failed ())
+        showFailure ("Auto Rename Failed", result.getErrorMessage ());
 
     if (requestRescan)
         directoryDataProperties.triggerStartScan ();
@@ -581,9 +605,14 @@ void Assimil8orValidatorComponent::renameAll ()
     {
         return a.length () > b.length ();
     });
+    juce::StringArray failures;
     for (const auto& path : paths)
-        autoRename (path, false);
+        if (const auto result = tryAutoRename (juce::File (path)); result.failed ())
+            failures.add (result.getErrorMessage ());
 
+    // one box for the whole batch
+    if (! failures.isEmpty ())
+        showFailure ("Rename All Failed", failures.joinIntoString ("\n"));
     directoryDataProperties.triggerStartScan ();
 }
 
@@ -604,32 +633,42 @@ void Assimil8orValidatorComponent::showConversionFailedAlert (juce::String messa
     showFailure ("Conversion Failed", message);
 }
 
-void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
+juce::String Assimil8orValidatorComponent::convertOne (const juce::File& source, bool& cardChanged)
 {
-    const juce::File source (fullPath);
+    cardChanged = false;
+    // what failed, and on the next line the file it failed on
+    const auto failure = [&source] (const juce::String& what) { return what + "\n'" + source.getFullPathName () + "'"; };
     if (audioManager == nullptr)
-        return showConversionFailedAlert ("Failure to create reader");
+        return failure ("Failure to create reader");
 
     const auto isWav = source.hasFileExtension ("wav");
     const auto target = isWav ? source : source.getSiblingFile (AudioManager::getWavFileName (source));
     if (! isWav && EntryOperations::isNameTaken (source.getParentDirectory (), target.getFileName ()))
-        return showConversionFailedAlert ("'" + source.getFileName () + "' was not converted, because an entry named '"
-                                          + target.getFileName () + "' exists already");
+        return failure ("'" + source.getFileName () + "' was not converted, because an entry named '" + target.getFileName () + "' exists already");
 
     switch (audioManager->convertToAssimil8orWav (source, target))
     {
         case AudioManager::WriteResult::written: break;
-        case AudioManager::WriteResult::noReader: return showConversionFailedAlert ("Failure to create reader");
+        case AudioManager::WriteResult::noReader: return failure ("Failure to create reader");
         case AudioManager::WriteResult::wrongChannelCount:
-        case AudioManager::WriteResult::noWriter: return showConversionFailedAlert ("Failure to create writer");
-        case AudioManager::WriteResult::writeFailed: return showConversionFailedAlert ("Failure to write new file");
+        case AudioManager::WriteResult::noWriter: return failure ("Failure to create writer");
+        case AudioManager::WriteResult::writeFailed: return failure ("Failure to write new file");
     }
 
     // the converted file is complete under its new name: only now does the original go
+    cardChanged = true;
     if (! isWav && ! source.deleteFile ())
-        showConversionFailedAlert ("Failure to delete original file");
+        return failure ("Failure to delete original file");
+    return {};
+}
 
-    directoryDataProperties.triggerStartScan ();
+void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
+{
+    auto cardChanged = false;
+    if (const auto failure = convertOne (juce::File (fullPath), cardChanged); failure.isNotEmpty ())
+        showConversionFailedAlert (failure);
+    if (cardChanged)
+        directoryDataProperties.triggerStartScan ();
 }
 
 void Assimil8orValidatorComponent::convertAll ()
@@ -640,8 +679,17 @@ void Assimil8orValidatorComponent::convertAll ()
         if (type == Fixer::FixerTypeConvert)
             paths.addIfNotAlreadyThere (filename);
     });
+
+    // one box for the whole batch, each failure with its file
+    juce::StringArray failures;
     for (const auto& path : paths)
-        convertFile (path);
+    {
+        auto cardChanged = false;
+        if (const auto failure = convertOne (juce::File (path), cardChanged); failure.isNotEmpty ())
+            failures.add (failure);
+    }
+    if (! failures.isEmpty ())
+        showConversionFailedAlert (failures.joinIntoString ("\n\n"));
 
     directoryDataProperties.triggerStartScan ();
 }

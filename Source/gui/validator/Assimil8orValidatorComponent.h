@@ -55,7 +55,9 @@ public:
     juce::PopupMenu makeFixMenu (juce::ValueTree resultTree);
 
     // Gives a file or folder a name the card accepts (getAutoRenameTarget) in its own folder; a
-    // failure changes nothing and is not reported. A new scan is requested when asked for.
+    // failure changes nothing and is shown in an "Auto Rename Failed" box naming the entry and
+    // the reason (no free name or preset number, a read-only card, ...). A new scan is requested
+    // when asked for.
     void autoRename (juce::String fullPath, bool requestRescan);
 
     // A name of at most 43 characters is never passed: keeps the first and last characters and
@@ -74,8 +76,9 @@ public:
 
     // Rewrites an audio file as a WAV file the device plays (AudioManager::convertToAssimil8orWav),
     // under its own name with the extension "wav"; a file of another extension is removed once
-    // its WAV file is complete. Each failure is shown in a "Conversion Failed" box and leaves the
-    // file as it was.
+    // its WAV file is complete. Each failure is shown in a "Conversion Failed" box, what failed
+    // and on the next line the file, and leaves the file as it was. "Convert All" shows one box
+    // for all its failures.
     void convertFile (juce::String fullPath);
 
     // Lets the user choose a file and copies it to 'missingFilePath'.
@@ -131,8 +134,14 @@ private:
     // The fixes of one result, for a click on its "Fix" cell.
     void offerFixes (juce::ValueTree resultTree, const juce::MouseEvent& event);
     // The tool bar's batch fixes, over every result of the copy.
+    // "Rename All" shows one "Rename All Failed" box for all its failures.
     void renameAll ();
     void convertAll ();
+    // The automatic rename of one entry; a failure names the entry and the reason.
+    juce::Result tryAutoRename (const juce::File& entry);
+    // The conversion of one file: empty, or what failed and the file. 'cardChanged' tells
+    // whether a converted file was written.
+    juce::String convertOne (const juce::File& source, bool& cardChanged);
     void locateAll ();
 
     // Opens the locate dialog for 'missingFiles'.

@@ -9,6 +9,9 @@
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "gui/midi_setup/MidiConfigComponent.h"
+#include "gui/widgets/CautiousQuestion.h"
+#include "app/ApplicationTestHelpers.h"
+#include "utility/SafeFileWriter.h"
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <unistd.h>
@@ -56,6 +59,7 @@ namespace
                     box.buttons.add (options.getButtonText (i));
                 boxes.push_back (std::move (box));
             };
+            dialog ().showQuestionBox = dialog ().showMessageBox;
         }
 
         MidiConfigDialogComponent& dialog () { return window.getDialog (); }
@@ -275,6 +279,40 @@ TEST (MidiConfigDialogComponent, FailedWriteIsReportedAndTheWindowStaysOpenWithT
     EXPECT_EQ (rig.boxes[1].title, "Midi Setups Have Been Edited");
 }
 
+TEST (MidiConfigDialogComponent, ANearlyFullCardKeepsEveryFileAndTheEdits)
+{
+    MidiWindowRig rig;
+    juce::StringArray before;
+    for (int number = 1; number <= 9; ++number)
+    {
+        const auto text = setupText ([number] (MidiSetupProperties& s) { s.setBasicChannel (number, false); });
+        ASSERT_TRUE (rig.file (number).replaceWithText (text));
+        before.add (text);
+    }
+    rig.open ();
+    ASSERT_TRUE (rig.boxes.empty ());
+
+    rig.setup (0)->setBasicChannel (12, false);
+    {
+        // the card stores only the first bytes of each new file
+        SafeFileWriter::TestFileSystem fileSystem (rig.card.get ());
+        fileSystem.freeBytes = 10;
+        rig.dialog ().saveMidiSetups ();
+    }
+    test::deliverPostedMessages ();
+
+    EXPECT_TRUE (rig.isOpen ());
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_EQ (rig.boxes[0].title, "Midi Setups Not Saved");
+    EXPECT_TRUE (rig.boxes[0].message.contains ("midi1.yml")) << rig.boxes[0].message;
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_EQ (rig.file (number).loadFileAsString (), before[number - 1]) << number;
+    EXPECT_EQ (test::listFileNames (rig.card.get ()).size (), 9);
+    EXPECT_EQ (rig.setup (0)->getBasicChannel (), 12);
+    EXPECT_TRUE (rig.tabNames ()[0].endsWith ("*"));
+    EXPECT_TRUE (rig.dialog ().getSaveButton ().isEnabled ());
+}
+
 TEST (MidiConfigDialogComponent, SetupsAreWrittenToTheFolderTheyWereReadFrom)
 {
     MidiWindowRig rig;
@@ -423,6 +461,97 @@ TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)
     EXPECT_FALSE (rig.isOpen ());
     EXPECT_TRUE (rig.boxes.empty ());
     EXPECT_TRUE (big.loadFileAsString ().contains ("xmtprogamchange : 0"));
+}
+
+// SAVE after another program changed, replaced or removed a setup file while the window was
+// open: a setup the user left alone stays as it is on disk (a removed one is written again, as
+// a missing file always is); an edited one is asked about, and "Cancel" writes no file at all.
+TEST (MidiConfigDialogComponent, AFileChangedOnDiskSinceTheWindowOpenedIsKeptOrAskedAbout)
+{
+    const auto loadedText = setupText ([] (MidiSetupProperties& s) { s.setColBCC (5, false); });
+    const auto otherText = setupText ([] (MidiSetupProperties& s) { s.setColBCC (6, false); });   // the same size
+    for (const auto change : { test::ExternalChange::changed, test::ExternalChange::replaced, test::ExternalChange::removed })
+    {
+        for (const auto editedAndAnswer : { -1, 0, 1 })   // -1: not edited; else edited and the answer given
+        {
+            SCOPED_TRACE (juce::String (test::nameOf (change)) + " " + juce::String (editedAndAnswer));
+            MidiWindowRig rig;
+            ASSERT_TRUE (rig.file (3).replaceWithText (loadedText));
+            ASSERT_TRUE (rig.file (4).replaceWithText (loadedText));
+            rig.open ();
+            ASSERT_TRUE (rig.boxes.empty ());
+            rig.setup (0)->setXmtProgramChange (0, false);   // another setup is edited
+            if (editedAndAnswer >= 0)
+                rig.setup (2)->setColBCC (9, false);
+            ASSERT_TRUE (test::changeOnDisk (rig.file (3), change, otherText));
+            const auto onDisk = rig.file (3).exists () ? rig.file (3).loadFileAsString () : juce::String ();
+            const auto listingBefore = test::listFolder (rig.card.get ());
+
+            rig.dialog ().saveMidiSetups ();
+            if (editedAndAnswer < 0)
+            {
+                EXPECT_TRUE (rig.boxes.empty ());
+                EXPECT_FALSE (rig.isOpen ());
+                if (change == test::ExternalChange::removed)
+                    EXPECT_EQ (rig.file (3).loadFileAsString (), loadedText) << "a missing file is written";
+                else
+                    EXPECT_EQ (rig.file (3).loadFileAsString (), onDisk) << "the other program's change stays";
+                EXPECT_EQ (rig.file (1).loadFileAsString (), setupText ([] (MidiSetupProperties& s) { s.setXmtProgramChange (0, false); }));
+                continue;
+            }
+
+            ASSERT_EQ (rig.boxes.size (), 1u);
+            EXPECT_EQ (rig.boxes[0].title, "Midi Setup Files Changed");
+            EXPECT_EQ (rig.boxes[0].buttons, juce::StringArray ({ "Overwrite", "Cancel" }));
+            EXPECT_TRUE (rig.boxes[0].message.contains ("\n  midi3.yml\n")) << rig.boxes[0].message;
+            EXPECT_FALSE (rig.boxes[0].message.contains ("midi1.yml")) << "an edited setup whose file is as it was is not asked about";
+            EXPECT_EQ (test::listFolder (rig.card.get ()), listingBefore) << "nothing is written before the answer";
+
+            rig.boxes[0].answer (editedAndAnswer);
+            if (editedAndAnswer == 1)
+            {
+                EXPECT_FALSE (rig.isOpen ());
+                EXPECT_EQ (rig.file (3).loadFileAsString (), setupText ([] (MidiSetupProperties& s) { s.setColBCC (9, false); }));
+                EXPECT_EQ (test::listFileNames (rig.card.get ()).size (), 9);
+            }
+            else
+            {
+                EXPECT_TRUE (rig.isOpen ());
+                EXPECT_EQ (test::listFolder (rig.card.get ()), listingBefore);
+                EXPECT_EQ (rig.file (3).exists () ? rig.file (3).loadFileAsString () : juce::String (), onDisk);
+                EXPECT_EQ (rig.file (4).loadFileAsString (), loadedText);
+                EXPECT_EQ (rig.setup (2)->getColBCC (), 9) << "the edits stay";
+            }
+        }
+    }
+}
+
+// The question's keys: Return and Escape both mean "Cancel"; only a click overwrites.
+TEST (MidiConfigDialogComponentDesktop, TheChangedFilesQuestionTakesReturnAndEscapeAsCancel)
+{
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey, 0 })
+    {
+        SCOPED_TRACE (key);
+        MidiWindowRig rig;
+        rig.dialog ().showQuestionBox = &CautiousQuestion::showAsync;
+        ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 5"));
+        rig.open ();
+        rig.setup (2)->setColBCC (9, false);
+        ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 6"));
+        rig.dialog ().saveMidiSetups ();
+
+        auto* alert = test::findAlertWindow ();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName (), "Midi Setup Files Changed");
+        if (key != 0)
+            EXPECT_TRUE (test::pressKeyIn (*alert, key));
+        else
+            alert->triggerButtonClick ("Overwrite");
+        ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
+        test::runPostedCalls ();
+        EXPECT_EQ (rig.file (3).loadFileAsString ().contains ("colBcc : 9"), key == 0);
+        EXPECT_EQ (rig.isOpen (), key != 0);
+    }
 }
 
 TEST (MidiConfigDialogComponent, AreMidiSetupsEqualComparesAllTwelveValues)
