@@ -77,7 +77,7 @@ void MidiConfigDialogComponent::loadMidiSetups ()
     const auto folderPath = appProperties.getMostRecentFolder ();
     midiSetupsFolder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File ();
 
-    juce::StringArray readFailures;
+    juce::StringArray readFailures, parseErrors;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
         MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
@@ -91,15 +91,30 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         {
             // the bytes are read once: what is shown is what is recorded
             juce::MemoryBlock bytes;
-            if (const auto read = TextFile::readData (file, MidiSetupFile::maximumFileSize, "MIDI setup", bytes); read.wasOk ())
-            {
-                setup = MidiSetupFile ().parse (MidiSetupFile::splitLines (MidiSetupFile::decodeText (bytes)));
-                loadedContents[static_cast<size_t> (i)] = FileContent::ofBytes (bytes);
-            }
-            else
+            if (const auto read = TextFile::readData (file, MidiSetupFile::maximumFileSize, "MIDI setup", bytes); read.failed ())
             {
                 unreadableFiles[static_cast<size_t> (i)] = true;
                 readFailures.add (read.getErrorMessage ());
+            }
+            else
+            {
+                loadedContents[static_cast<size_t> (i)] = FileContent::ofBytes (bytes);
+                MidiSetupFile setupFile;
+                setup = setupFile.parse (MidiSetupFile::splitLines (MidiSetupFile::decodeText (bytes)));
+                if (! setupFile.readASetup ())
+                {
+                    // empty, or not text at all: shown as the defaults, and kept unless edited
+                    setup = MidiSetupProperties ().getValueTree ();
+                    unreadableFiles[static_cast<size_t> (i)] = true;
+                    readFailures.add ("\"" + file.getFullPathName () + "\" holds no MIDI setup.");
+                }
+                else
+                {
+                    // a value the device does not take is shown as the nearest one it does
+                    for (const auto& error : setupFile.getParseErrors ())
+                        parseErrors.add (file.getFileName () + ": " + error);
+                    MidiSetupFile::clampToRanges (setup);
+                }
             }
         }
 
@@ -107,15 +122,23 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         uneditedSetup.copyFrom (editedSetup.getValueTree ());
     }
 
+    if (readFailures.isEmpty () && parseErrors.isEmpty ())
+        return;
+
+    juce::StringArray paragraphs;
     if (! readFailures.isEmpty ())
-        showMessageBox (juce::MessageBoxOptions ()
-                            .withIconType (juce::MessageBoxIconType::WarningIcon)
-                            .withTitle ("Midi Setups Not Read")
-                            .withMessage (readFailures.joinIntoString ("\n")
-                                          + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
-                            .withButton ("OK")
-                            .withAssociatedComponent (this),
-                        [] (int) {});
+        paragraphs.add (readFailures.joinIntoString ("\n")
+                        + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.");
+    if (! parseErrors.isEmpty ())
+        paragraphs.add ("These values are not what the device accepts:\n" + parseErrors.joinIntoString ("\n")
+                        + "\n\nThey are shown as the nearest value it accepts, which SAVE writes.");
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle (readFailures.isEmpty () ? "Midi Setup Errors" : "Midi Setups Not Read")
+                        .withMessage (paragraphs.joinIntoString ("\n\n"))
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
+                    [] (int) {});
 }
 
 bool MidiConfigDialogComponent::isEdited (int index) const

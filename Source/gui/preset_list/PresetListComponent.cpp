@@ -312,6 +312,10 @@ void PresetListComponent::loadPreset (const juce::File& presetFile)
         selectLoadedRow ();
         return;
     }
+    // The preset is the slot's, whatever number its text gives (none in an empty or damaged
+    // file, an old one in a file given a new number): SAVE numbers it after the slot too.
+    if (const auto number = getPresetNumberFromName (presetFile); number >= minPresetNumber && number <= maxPresetNumber)
+        loaded.setId (number, false);
 
     PresetProperties::copyTreeProperties (loaded.getValueTree (), uneditedPresetProperties.getValueTree ());
     PresetProperties::copyTreeProperties (getDefaultPresetVT (), editPresetProperties.getValueTree ());

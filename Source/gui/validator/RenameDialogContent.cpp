@@ -26,11 +26,6 @@ namespace
         return listed.joinIntoString (" ");
     }
 
-    // Exists as anything, a dangling link included.
-    bool entryExists (const juce::File& file)
-    {
-        return file.exists () || file.isSymbolicLink ();
-    }
 }
 
 RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength, std::function<void (bool renamed)> onDoneCallback)
@@ -79,6 +74,7 @@ RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength
     {
         AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this));
     };
+    renameEntry = [] (const juce::File& entry, const juce::String& newName) { return EntryOperations::rename (entry, newName); };
 }
 
 RenameDialogContent::~RenameDialogContent () = default;
@@ -115,9 +111,9 @@ RenameDialogContent::NameCheck RenameDialogContent::checkName () const
         return { false, "A name can be at most " + juce::String (maxNameLength) + " characters long"
                             + (newName.length () > newNameEditor.getText ().trim ().length () ? " with its extension." : ".") };
 
-    // the item itself under another letter case is no other entry
-    const auto caseOnly = newName.equalsIgnoreCase (item.getFileName ()) && EntryOperations::isSameEntry (newFile, item);
-    if (entryExists (newFile) && ! caseOnly)
+    // the card's file system ignores letter case: a name another entry has in any case is
+    // taken, while the item itself under another letter case is no other entry
+    if (EntryOperations::isNameTakenByOther (item.getParentDirectory (), newName, item))
         return { false, "An entry named " + quoted (newName) + " already exists." };
 
     return { true, {} };
@@ -136,7 +132,8 @@ void RenameDialogContent::doRename ()
         return;
 
     const auto newName = getNewName ();
-    if (EntryOperations::rename (item, newName).wasOk ())
+    const auto renamed = renameEntry (item, newName);
+    if (renamed.wasOk ())
     {
         if (onRenamed != nullptr)
             onRenamed (item, item.getSiblingFile (newName));
@@ -147,7 +144,8 @@ void RenameDialogContent::doRename ()
     showMessageBox (juce::MessageBoxOptions ()
                         .withIconType (juce::MessageBoxIconType::WarningIcon)
                         .withTitle ("Rename Failed")
-                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName))
+                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName)
+                                      + (renamed.getErrorMessage ().isNotEmpty () ? "\n" + renamed.getErrorMessage () : juce::String ()))
                         .withButton (TRANS ("OK")));
     checkNewName ();
 }

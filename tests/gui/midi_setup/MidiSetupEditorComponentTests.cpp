@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "gui/midi_setup/MidiSetupItemList.h"
 
 #include "gui/midi_setup/MidiSetupTestHelpers.h"
 
@@ -345,6 +346,43 @@ TEST (MidiSetupEditorComponent, RebuiltAssignListShowingNoItemStoresNothing)
     EXPECT_EQ (setup->getAssign (), 3);
     EXPECT_EQ (assignChanges, 1);
     EXPECT_EQ (rig.shown (0, P::AssignPropertyId), "");
+}
+
+// A mode and an assignment set by the program (a reverted, cloned or read setup), in either
+// order, are shown as they are and never stored back, whichever list the box held before.
+TEST (MidiSetupEditorComponent, AModeAndAssignmentSetByTheProgramAreShownAndNotStored)
+{
+    const int modes[] = { 0, 1, 2 };
+    const int assigns[] = { -1, 0, 3, 6, 7, 9, 10, 12, 14, 15 };
+    for (const auto mode : modes)
+        for (const auto assign : assigns)
+            for (const auto assignFirst : { true, false })
+            {
+                const auto where = "mode " + juce::String (mode) + " assign " + juce::String (assign) + (assignFirst ? ", assign first" : ", mode first");
+                test::MidiSetupEditors rig;
+                auto setup = rig.setup (0);
+                // the box shows an item of the other list first
+                const auto shownBefore = mode < 2 ? 12 : 4;
+                setup->setMode (mode < 2 ? 2 : 1, false);
+                setup->setAssign (shownBefore, false);
+                test::deliverPostedMessages ();
+
+                int assignChanges = 0;
+                MidiSetupProperties listener (rig.edited.getChild (0), WrapMode::existingOnly, ChangeCallbacks::on);
+                listener.onAssignChange = [&] (int) { ++assignChanges; };
+                if (assignFirst)
+                    setup->setAssign (assign, false);
+                setup->setMode (mode, false);
+                if (! assignFirst)
+                    setup->setAssign (assign, false);
+                test::deliverPostedMessages ();
+
+                EXPECT_EQ (setup->getMode (), mode) << where;
+                EXPECT_EQ (setup->getAssign (), assign) << where;
+                EXPECT_EQ (assignChanges, assign != shownBefore ? 1 : 0) << where << ": only the program's own change";
+                EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getSelectedId (),
+                           MidiSetupItemList::assignForMode (mode).getIdForValue (assign)) << where;
+            }
 }
 
 TEST (MidiSetupEditorComponent, VelocityDepthIsLimitedWhenCommitted)
