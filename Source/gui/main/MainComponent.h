@@ -39,7 +39,6 @@ public:
     // Views, for tests.
     Assimil8orEditorComponent& getPresetEditor () noexcept { return assimil8orEditorComponent; }
     FileViewComponent& getFileView () noexcept { return fileViewComponent; }
-    Assimil8orValidatorComponent& getValidatorView () noexcept { return assimil8orValidatorComponent; }
     PresetListComponent& getPresetList () noexcept { return presetListComponent; }
     CurrentFolderComponent& getTopBar () noexcept { return currentFolderComponent; }
     BottomStatusWindow& getBottomBar () noexcept { return bottomStatusWindow; }
@@ -47,6 +46,7 @@ public:
     SplitWindowComponent& getMiddleSplit () noexcept { return folderBrowserEditorSplitter; }
     SplitWindowComponent& getOuterSplit () noexcept { return topAndBottomSplitter; }
     MidiConfigComponent& getMidiConfigComponent () noexcept { return midiConfigComponent; }
+    Assimil8orValidatorComponent& getValidatorView () noexcept { return assimil8orValidatorComponent; }
 
 private:
     void restorePaneSizes ();

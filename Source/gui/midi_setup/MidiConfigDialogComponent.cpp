@@ -3,7 +3,8 @@
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
-#include "gui/widgets/CautiousQuestion.h"
+#include "gui/widgets/AlertBox.h"
+#include "gui/widgets/PendingTextCommit.h"
 #include "utility/FileContent.h"
 #include "utility/TextFile.h"
 
@@ -36,9 +37,10 @@ MidiConfigDialogComponent::MidiConfigDialogComponent ()
 
     showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
     {
-        juce::AlertWindow::showAsync (options, std::move (callback));
+        AlertBox::show (options, std::move (callback));
     };
-    showQuestionBox = &CautiousQuestion::showAsync;
+    // the program's boxes take a question's answers other than Cancel from a click only
+    showQuestionBox = showMessageBox;
 }
 
 MidiConfigDialogComponent::~MidiConfigDialogComponent ()
@@ -75,7 +77,7 @@ void MidiConfigDialogComponent::loadMidiSetups ()
     const auto folderPath = appProperties.getMostRecentFolder ();
     midiSetupsFolder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File ();
 
-    juce::StringArray readFailures;
+    juce::StringArray readFailures, parseErrors;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
         MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
@@ -89,15 +91,30 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         {
             // the bytes are read once: what is shown is what is recorded
             juce::MemoryBlock bytes;
-            if (const auto read = TextFile::readData (file, MidiSetupFile::maximumFileSize, "MIDI setup", bytes); read.wasOk ())
-            {
-                setup = MidiSetupFile ().parse (MidiSetupFile::splitLines (MidiSetupFile::decodeText (bytes)));
-                loadedContents[static_cast<size_t> (i)] = FileContent::ofBytes (bytes);
-            }
-            else
+            if (const auto read = TextFile::readData (file, MidiSetupFile::maximumFileSize, "MIDI setup", bytes); read.failed ())
             {
                 unreadableFiles[static_cast<size_t> (i)] = true;
                 readFailures.add (read.getErrorMessage ());
+            }
+            else
+            {
+                loadedContents[static_cast<size_t> (i)] = FileContent::ofBytes (bytes);
+                MidiSetupFile setupFile;
+                setup = setupFile.parse (MidiSetupFile::splitLines (MidiSetupFile::decodeText (bytes)));
+                if (! setupFile.readASetup ())
+                {
+                    // empty, or not text at all: shown as the defaults, and kept unless edited
+                    setup = MidiSetupProperties ().getValueTree ();
+                    unreadableFiles[static_cast<size_t> (i)] = true;
+                    readFailures.add ("\"" + file.getFullPathName () + "\" holds no MIDI setup.");
+                }
+                else
+                {
+                    // a value the device does not take is shown as the nearest one it does
+                    for (const auto& error : setupFile.getParseErrors ())
+                        parseErrors.add (file.getFileName () + ": " + error);
+                    MidiSetupFile::clampToRanges (setup);
+                }
             }
         }
 
@@ -105,14 +122,23 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         uneditedSetup.copyFrom (editedSetup.getValueTree ());
     }
 
+    if (readFailures.isEmpty () && parseErrors.isEmpty ())
+        return;
+
+    juce::StringArray paragraphs;
     if (! readFailures.isEmpty ())
-        showMessageBox (juce::MessageBoxOptions ()
-                            .withIconType (juce::MessageBoxIconType::WarningIcon)
-                            .withTitle ("Midi Setups Not Read")
-                            .withMessage (readFailures.joinIntoString ("\n")
-                                          + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
-                            .withButton ("OK"),
-                        [] (int) {});
+        paragraphs.add (readFailures.joinIntoString ("\n")
+                        + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.");
+    if (! parseErrors.isEmpty ())
+        paragraphs.add ("These values are not what the device accepts:\n" + parseErrors.joinIntoString ("\n")
+                        + "\n\nThey are shown as the nearest value it accepts, which SAVE writes.");
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle (readFailures.isEmpty () ? "Midi Setup Errors" : "Midi Setups Not Read")
+                        .withMessage (paragraphs.joinIntoString ("\n\n"))
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
+                    [] (int) {});
 }
 
 bool MidiConfigDialogComponent::isEdited (int index) const
@@ -131,6 +157,7 @@ bool MidiConfigDialogComponent::hasFileChanged (int index) const
 
 void MidiConfigDialogComponent::saveMidiSetups ()
 {
+    PendingTextCommit::commitFocusedField ();
     juce::StringArray changedEdited;
     for (auto i = 0; i < numMidiSetups; ++i)
         if (isEdited (i) && hasFileChanged (i))
@@ -150,7 +177,8 @@ void MidiConfigDialogComponent::saveMidiSetups ()
                                        + "\n\n  Select Overwrite to write your setups over them.\n"
                                          "  Select Cancel to leave every file as it is.")
                          .withButton ("Overwrite")
-                         .withButton ("Cancel"),
+                         .withButton ("Cancel")
+                         .withAssociatedComponent (this),
                      [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
                      {
                          if (safeThis != nullptr && result == 1)
@@ -202,13 +230,16 @@ void MidiConfigDialogComponent::writeMidiSetups ()
                         .withMessage ("These Midi Setup files could not be written in \"" + midiSetupsFolder.getFullPathName () + "\":\n"
                                       + notWritten.joinIntoString ("\n")
                                       + "\n\nYour edits are kept: save again, or cancel to lose them.")
-                        .withButton ("OK"),
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
                     [] (int) {});
 }
 
 void MidiConfigDialogComponent::cancelMidiSetups ()
 {
-    // compared now, not at the last tick, so an edit made just before the click still counts
+    // compared now, not at the last tick, so an edit made just before the click (or typed and
+    // not yet stored) still counts
+    PendingTextCommit::commitFocusedField ();
     if (! checkForEdits ())
     {
         closeWindow ();
@@ -222,7 +253,8 @@ void MidiConfigDialogComponent::cancelMidiSetups ()
                                       "  Select Continue to lose your changes.\n"
                                       "  Select Cancel to go back and save.")
                         .withButton ("Continue (lose changes)")
-                        .withButton ("Cancel"),
+                        .withButton ("Cancel")
+                        .withAssociatedComponent (this),
                     [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
                     {
                         juce::MessageManager::callAsync ([safeThis, result]

@@ -1,4 +1,5 @@
 #include "RenameDialogContent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "file_system/EntryOperations.h"
@@ -25,11 +26,6 @@ namespace
         return listed.joinIntoString (" ");
     }
 
-    // Exists as anything, a dangling link included.
-    bool entryExists (const juce::File& file)
-    {
-        return file.exists () || file.isSymbolicLink ();
-    }
 }
 
 RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength, std::function<void (bool renamed)> onDoneCallback)
@@ -74,7 +70,11 @@ RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength
     problemLabel.setMinimumHorizontalScale (0.7f);
     addAndMakeVisible (problemLabel);
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    showMessageBox = [this] (const juce::MessageBoxOptions& options)
+    {
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this));
+    };
+    renameEntry = [] (const juce::File& entry, const juce::String& newName) { return EntryOperations::rename (entry, newName); };
 }
 
 RenameDialogContent::~RenameDialogContent () = default;
@@ -111,9 +111,9 @@ RenameDialogContent::NameCheck RenameDialogContent::checkName () const
         return { false, "A name can be at most " + juce::String (maxNameLength) + " characters long"
                             + (newName.length () > newNameEditor.getText ().trim ().length () ? " with its extension." : ".") };
 
-    // the item itself under another letter case is no other entry
-    const auto caseOnly = newName.equalsIgnoreCase (item.getFileName ()) && EntryOperations::isSameEntry (newFile, item);
-    if (entryExists (newFile) && ! caseOnly)
+    // the card's file system ignores letter case: a name another entry has in any case is
+    // taken, while the item itself under another letter case is no other entry
+    if (EntryOperations::isNameTakenByOther (item.getParentDirectory (), newName, item))
         return { false, "An entry named " + quoted (newName) + " already exists." };
 
     return { true, {} };
@@ -132,8 +132,11 @@ void RenameDialogContent::doRename ()
         return;
 
     const auto newName = getNewName ();
-    if (EntryOperations::rename (item, newName).wasOk ())
+    const auto renamed = renameEntry (item, newName);
+    if (renamed.wasOk ())
     {
+        if (onRenamed != nullptr)
+            onRenamed (item, item.getSiblingFile (newName));
         closeDialog (true);
         return;
     }
@@ -141,7 +144,8 @@ void RenameDialogContent::doRename ()
     showMessageBox (juce::MessageBoxOptions ()
                         .withIconType (juce::MessageBoxIconType::WarningIcon)
                         .withTitle ("Rename Failed")
-                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName))
+                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName)
+                                      + (renamed.getErrorMessage ().isNotEmpty () ? "\n" + renamed.getErrorMessage () : juce::String ()))
                         .withButton (TRANS ("OK")));
     checkNewName ();
 }

@@ -17,6 +17,11 @@ public:
     // (makeContent) and bind it.
     std::function<void ()> onFirstShown;
 
+    // Called each time the tab is shown (its tab chosen), after onFirstShown on the first time:
+    // the framework tells a component only of its own visibility, and the tab's component stays
+    // visible inside the tab while the tab itself is hidden and shown.
+    std::function<void ()> onShown;
+
     // The built component, or null.
     ContentType* getContent () const noexcept { return content.get (); }
 
@@ -34,8 +39,12 @@ public:
 
     void visibilityChanged () override
     {
-        if (isVisible () && content == nullptr && onFirstShown != nullptr)
+        if (! isVisible ())
+            return;
+        if (content == nullptr && onFirstShown != nullptr)
             onFirstShown ();
+        if (onShown != nullptr)
+            onShown ();
     }
 
     void resized () override

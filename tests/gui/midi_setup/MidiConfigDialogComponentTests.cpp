@@ -9,7 +9,8 @@
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "gui/midi_setup/MidiConfigComponent.h"
-#include "gui/widgets/CautiousQuestion.h"
+#include "gui/midi_setup/MidiSetupItemList.h"
+#include "gui/widgets/AlertBox.h"
 #include "app/ApplicationTestHelpers.h"
 #include "utility/SafeFileWriter.h"
 
@@ -235,7 +236,9 @@ TEST (MidiConfigDialogComponent, SaveReplacesTheFileThroughATemporaryFile)
     ASSERT_EQ (::link (otherName.getFullPathName ().toRawUTF8 (), rig.file (1).getFullPathName ().toRawUTF8 ()), 0);
 
     rig.open ();
-    EXPECT_TRUE (rig.boxes.empty ());   // "keep me" holds no setting: it reads as the defaults
+    // "keep me" holds no setting: it is named, and reads as the defaults
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_TRUE (rig.boxes[0].message.contains (rig.file (1).getFullPathName () + "\" holds no MIDI setup.")) << rig.boxes[0].message;
     rig.setup (0)->setRcvProgramChange (2, false);
     rig.dialog ().saveMidiSetups ();
 
@@ -407,26 +410,144 @@ TEST (MidiConfigDialogComponent, ReopeningDiscardsUnsavedEdits)
     EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
 }
 
-TEST (MidiConfigDialogComponent, SetupWhoseAssignHasNoItemOpensUnedited)
+TEST (MidiConfigDialogComponent, DamagedFilesAreNamedAndShownInRange)
 {
-    // mode Multi with an Omni/Uni assignment: the box shows nothing, and nothing is stored for it
-    MidiWindowRig rig;
-    ASSERT_TRUE (rig.file (6).replaceWithText ("mode : 2\r\nassign : 3"));
-    ASSERT_TRUE (rig.file (7).replaceWithText ("mode : 0\r\nassign : 12"));
-    rig.open ();
-    test::deliverPostedMessages ();
+    // what each damaged file shows, what the window says of it, and whether SAVE of another
+    // setup's edit writes it
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        std::function<int (MidiSetupProperties&)> shownValue;
+        int expected;
+        juce::String reported;   // a part of the box's text
+        bool writtenBySave;
+    };
+    const Case cases[] {
+        { "a huge velocity depth", "mode : 1\r\nvelocitydepth : 999999999999", [] (auto& s) { return s.getVelocityDepth (); }, 127,
+          "midi1.yml: velocitydepth : 999999999999 is outside 0 to 127", true },
+        { "an assignment of no list", "mode : 1\r\nassign : 7", [] (auto& s) { return s.getAssign (); }, 6,
+          "midi1.yml: assign : 7 is outside 0 to 6", true },
+        { "a Uni assignment in Multi mode", "mode : 2\r\nassign : 3", [] (auto& s) { return s.getAssign (); }, 10,
+          "midi1.yml: assign : 3 is outside 10 to 14", true },
+        { "a Multi assignment in Omni mode", "mode : 0\r\nassign : 12", [] (auto& s) { return s.getAssign (); }, 6,
+          "midi1.yml: assign : 12 is outside 0 to 6", true },
+        { "a base key below the list", "indexbasekey : -5", [] (auto& s) { return s.getIndexBaseKey (); }, 0,
+          "midi1.yml: indexbasekey : -5 is outside 0 to 120", true },
+        { "a mode beyond the list", "mode : 7", [] (auto& s) { return s.getMode (); }, 2, "midi1.yml: mode : 7 is outside 0 to 2", true },
+        { "a channel of letters", "basicchannel : x", [] (auto& s) { return s.getBasicChannel (); }, 0,
+          "midi1.yml: basicchannel : x is not a number", true },
+        { "an empty file", "", [] (auto& s) { return s.getVelocityDepth (); }, 32, "midi1.yml\" holds no MIDI setup.", false },
+        { "binary data", juce::String::fromUTF8 ("\x01\x02PK\x03\x04\xc3\xbf mode : 2"), [] (auto& s) { return s.getMode (); }, 1,
+          "midi1.yml\" holds no MIDI setup.", false },
+    };
 
-    EXPECT_EQ (rig.setup (5)->getAssign (), 3);
-    EXPECT_EQ (rig.setup (6)->getAssign (), 12);
-    EXPECT_EQ (rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->getText (), "");
-    EXPECT_EQ (rig.dialog ().getEditor (6).getComboBox (P::AssignPropertyId)->getText (), "");
-    rig.tick ();
-    EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
-    EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MidiWindowRig rig;
+        ASSERT_TRUE (rig.file (1).replaceWithText (c.text, false, false, nullptr));
+        const auto original = rig.file (1).loadFileAsString ();
+        rig.open ();
+        test::deliverPostedMessages ();
 
-    // once the user picks, it is stored
-    rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->setSelectedId (14, juce::sendNotificationSync);
-    EXPECT_EQ (rig.setup (5)->getAssign (), 13);
+        EXPECT_EQ (c.shownValue (*rig.setup (0)), c.expected);
+        ASSERT_EQ (rig.boxes.size (), 1u);
+        EXPECT_TRUE (rig.boxes[0].message.contains (c.reported)) << rig.boxes[0].message;
+        // shown in range, and not as an edit
+        rig.tick ();
+        EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
+        EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ());
+        EXPECT_NE (rig.dialog ().getEditor (0).getComboBox (P::AssignPropertyId)->getText (), "");
+
+        rig.setup (4)->setXmtProgramChange (0, false);
+        rig.dialog ().saveMidiSetups ();
+        EXPECT_FALSE (rig.isOpen ());
+        EXPECT_EQ (rig.file (1).loadFileAsString () != original, c.writtenBySave);
+    }
+}
+
+TEST (MidiSetupFile, RangesAreThoseOfTheEditorsLists)
+{
+    struct Case
+    {
+        const juce::Identifier* property;
+        const MidiSetupItemList* list;
+        int mode;
+    };
+    const Case cases[] {
+        { &P::ModePropertyId, &MidiSetupItemList::mode (), 0 },
+        { &P::AssignPropertyId, &MidiSetupItemList::uniAssign (), 0 },
+        { &P::AssignPropertyId, &MidiSetupItemList::uniAssign (), 1 },
+        { &P::AssignPropertyId, &MidiSetupItemList::multiAssign (), 2 },
+        { &P::BasicChannelPropertyId, &MidiSetupItemList::basicChannel (), 0 },
+        { &P::RcvProgramChangePropertyId, &MidiSetupItemList::rcvProgramChange (), 0 },
+        { &P::XmtProgramChangePropertyId, &MidiSetupItemList::xmtProgramChange (), 0 },
+        { &P::ColACCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::ColBCCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::ColCCCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::PitchWheelSemiPropertyId, &MidiSetupItemList::pitchWheelSemi (), 0 },
+        { &P::NotificationsPropertyId, &MidiSetupItemList::notifications (), 0 },
+        { &P::IndexBaseKeyPropertyId, &MidiSetupItemList::indexBaseKey (), 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.property->toString ());
+        const auto range = MidiSetupFile::getRange (*c.property, c.mode);
+        EXPECT_EQ (range.minimum, c.list->getValueForId (c.list->getFirstId ()));
+        EXPECT_EQ (range.maximum, c.list->getValueForId (c.list->getLastId ()));
+    }
+    // the velocity depth is typed: the editor's field limits
+    EXPECT_EQ (MidiSetupFile::getRange (P::VelocityDepthPropertyId, 0).minimum, 0);
+    EXPECT_EQ (MidiSetupFile::getRange (P::VelocityDepthPropertyId, 0).maximum, 127);
+}
+
+TEST (MidiConfigDialogComponent, EveryModeAndAssignmentOpensAsTheFileHoldsIt)
+{
+    // Every mode with every assignment the file format allows for it (Omni and Uni: 0 to 6,
+    // Multi: 10 to 14), in the writer's key order (assign before mode) and in the other, opened
+    // over what the window showed before (the defaults, then a setup of the other list): the
+    // window shows and stores what the file holds, and no tab is marked edited.
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto mode : { 0, 1 })
+        for (auto assign = 0; assign <= 6; ++assign)
+            pairs.emplace_back (mode, assign);
+    for (auto assign = 10; assign <= 14; ++assign)
+        pairs.emplace_back (2, assign);
+
+    for (size_t index = 0; index < pairs.size (); ++index)
+        for (const auto writerOrder : { true, false })
+        {
+            const auto text = [writerOrder] (int m, int a)
+            {
+                if (writerOrder)
+                    return setupText ([m, a] (MidiSetupProperties& s) { s.setMode (m, false); s.setAssign (a, false); });
+                return "mode : " + juce::String (m) + "\r\nassign : " + juce::String (a);
+            };
+            MidiWindowRig rig;
+            // then a pair of the other list, opened over this one
+            const auto& first = pairs[index];
+            const auto& second = pairs[(index + (first.first == 2 ? 3 : pairs.size () - 5)) % pairs.size ()];
+            for (const auto pass : { 0, 1 })
+            {
+                const auto [mode, assign] = pass == 0 ? first : second;
+                const auto where = "mode " + juce::String (mode) + " assign " + juce::String (assign) + (writerOrder ? " (writer's order)" : "")
+                                   + (pass == 1 ? " over mode " + juce::String (first.first) + " assign " + juce::String (first.second) : "");
+                ASSERT_TRUE (rig.file (6).replaceWithText (text (mode, assign)));
+                rig.guiControl.setShowMidiConfigWindow (false);
+                rig.open ();
+                test::deliverPostedMessages ();
+
+                EXPECT_EQ (rig.setup (5)->getMode (), mode) << where;
+                EXPECT_EQ (rig.setup (5)->getAssign (), assign) << where;
+                const auto& items = MidiSetupItemList::assignForMode (mode);
+                EXPECT_EQ (rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->getSelectedId (), items.getIdForValue (assign)) << where;
+                rig.tick ();
+                EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked) << where;
+                EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ()) << where;
+                EXPECT_TRUE (rig.boxes.empty ()) << where << ": " << (rig.boxes.empty () ? juce::String () : rig.boxes[0].message);
+            }
+        }
 }
 
 TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)
@@ -533,7 +654,7 @@ TEST (MidiConfigDialogComponentDesktop, TheChangedFilesQuestionTakesReturnAndEsc
     {
         SCOPED_TRACE (key);
         MidiWindowRig rig;
-        rig.dialog ().showQuestionBox = &CautiousQuestion::showAsync;
+        rig.dialog ().showQuestionBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> answer) { AlertBox::show (options, std::move (answer)); };
         ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 5"));
         rig.open ();
         rig.setup (2)->setColBCC (9, false);

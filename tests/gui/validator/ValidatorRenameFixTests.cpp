@@ -233,7 +233,7 @@ TEST (Assimil8orValidatorComponentRenaming, RenameAllLeavesACardWithoutNameError
     EXPECT_TRUE ((card / "Ths Is A Very Long Sampl Nam For Th Assml8r.wav").existsAsFile ());
     EXPECT_TRUE ((card / "A Foldr Nam Longr Thn Thrty On").getChildFile (Card::sampleInLongFolder).existsAsFile ());
     EXPECT_TRUE ((card / "prst002.yml").existsAsFile ());
-    EXPECT_TRUE ((card / "prst004.yml").existsAsFile ());   // prst000.yml: 1, 2 and 3 are taken
+    EXPECT_TRUE ((card / "prst005.yml").existsAsFile ());   // prst000.yml: 1 to 4 are taken
 }
 
 // An automatic rename that cannot be done changes nothing and says so in the window, naming the
