@@ -179,13 +179,15 @@ juce::File PresetImportExport::withZipExtension (const juce::File& chosenFile)
     return chosenFile.getFileExtension ().isEmpty () ? chosenFile.withFileExtension (zipExtension) : chosenFile;
 }
 
-void PresetImportExport::applyPreset (const juce::StringArray& lines)
+void PresetImportExport::applyPreset (const juce::String& text)
 {
     PresetFile presetFile;
-    presetFile.parse (lines);
+    presetFile.parseText (text);
 
-    // the edited preset keeps its own number, whatever the imported file says
-    PresetProperties importedPreset (presetFile.getPresetVT ());
+    // the edited preset keeps its own number, whatever the imported file says; it changes in
+    // one step
+    PresetProperties importedPreset;
+    presetFile.copyTo (importedPreset.getValueTree ());
     importedPreset.setId (PresetProperties (editPreset).getId (), false);
     PresetProperties::copyTreeProperties (importedPreset.getValueTree (), editPreset);
 }
@@ -193,13 +195,13 @@ void PresetImportExport::applyPreset (const juce::StringArray& lines)
 //==============================================================================
 juce::Result PresetImportExport::importPresetFile (const juce::File& presetFile)
 {
-    juce::StringArray lines;
-    if (const auto readResult = PresetFile::readLines (presetFile, lines); readResult.failed ())
+    juce::String text;
+    if (const auto readResult = PresetFile::readText (presetFile, text); readResult.failed ())
         return readResult;
-    if (! PresetFile::isPresetText (lines))
+    if (! PresetFile::isPresetText (text))
         return juce::Result::fail (quotedPath (presetFile) + " is not a preset file.");
 
-    applyPreset (lines);
+    applyPreset (text);
     return juce::Result::ok ();
 }
 
@@ -351,15 +353,15 @@ void PresetImportExport::readEntry (ZipImport& zipImport, int entryIndex, juce::
             return leftOut ("imported", "Only the first preset of an archive is imported.");
 
         std::unique_ptr<juce::InputStream> in (zipImport.zip->createStreamForEntry (entryIndex));
-        juce::StringArray lines;
+        juce::String text;
         if (in == nullptr)
             return leftOut ("imported", "It cannot be read.");
-        if (entry->uncompressedSize > PresetFile::maximumFileSize || ! PresetFile::readLines (*in, lines))
+        if (entry->uncompressedSize > PresetFile::maximumFileSize || ! PresetFile::readText (*in, text))
             return leftOut ("imported", "It is too large to be a preset.");
-        if (! PresetFile::isPresetText (lines))
+        if (! PresetFile::isPresetText (text))
             return leftOut ("imported", "It is not a preset file.");
 
-        zipImport.presetLines = lines;
+        zipImport.presetText = text;
         return;
     }
 
@@ -472,7 +474,7 @@ PresetImportExport::Report PresetImportExport::unpackZip (ZipImport& zipImport, 
     }
 
     // the samples are in place before the zones name them
-    if (zipImport.presetLines.has_value ())
-        applyPreset (*zipImport.presetLines);
+    if (zipImport.presetText.has_value ())
+        applyPreset (*zipImport.presetText);
     return report;
 }

@@ -217,17 +217,23 @@ juce::File PresetListComponent::getPresetFile (int presetNumber) const
 
 juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const
 {
-    // No file at all is an empty slot: the default preset. Anything else that is there must be
-    // a preset file that can be read.
-    juce::StringArray lines;
-    if (FileStat::of (presetFile, false).kind != FileStat::Kind::missing)
-        if (const auto read = PresetFile::readLines (presetFile, lines); read.failed ())
-            return read;
-
     PresetFile reader;
-    reader.parse (lines);
-    PresetProperties::copyTreeProperties (reader.getPresetVT (), presetTree);
+    if (const auto result = readPresetFile (presetFile, reader); result.failed ())
+        return result;
+    reader.copyTo (presetTree);
     return juce::Result::ok ();
+}
+
+juce::Result PresetListComponent::readPresetFile (const juce::File& presetFile, PresetFile& reader)
+{
+    // No file at all is an empty slot: the preset of an empty text. Anything else that is there
+    // must be a preset file that can be read.
+    if (FileStat::of (presetFile, false).kind == FileStat::Kind::missing)
+    {
+        reader.parseText ({});
+        return juce::Result::ok ();
+    }
+    return reader.read (presetFile);
 }
 
 juce::File PresetListComponent::getLoadedFile () const
@@ -284,8 +290,8 @@ void PresetListComponent::loadSlot (int presetNumber, juce::File presetFile)
 
 void PresetListComponent::loadPreset (const juce::File& presetFile)
 {
-    PresetProperties loaded;
-    if (const auto result = loadPresetFile (presetFile, loaded.getValueTree ()); result.failed ())
+    PresetFile reader;
+    if (const auto result = readPresetFile (presetFile, reader); result.failed ())
     {
         // Nothing changes: the editor keeps its preset and SAVE its file.
         showFailure ("Load Failed", result.getErrorMessage ());
@@ -293,11 +299,18 @@ void PresetListComponent::loadPreset (const juce::File& presetFile)
         return;
     }
 
-    PresetProperties::copyTreeProperties (loaded.getValueTree (), uneditedPresetProperties.getValueTree ());
-    PresetProperties::copyTreeProperties (getDefaultPresetVT (), editPresetProperties.getValueTree ());
-    PresetProperties::copyTreeProperties (uneditedPresetProperties.getValueTree (), editPresetProperties.getValueTree ());
+    reader.copyTo (uneditedPresetProperties.getValueTree ());
+    showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
     selectLoadedRow ();
+}
+
+void PresetListComponent::showInEditor ()
+{
+    // "edit" goes from the old preset to the loaded one in one step (the "unedited" preset is
+    // complete), so each value that differs changes once: a zone is never emptied on the way
+    // to the sample it gets.
+    PresetProperties::copyTreeProperties (uneditedPresetProperties.getValueTree (), editPresetProperties.getValueTree ());
 }
 
 void PresetListComponent::copyDefaultInto (juce::ValueTree presetTree, int presetNumber)
@@ -308,8 +321,8 @@ void PresetListComponent::copyDefaultInto (juce::ValueTree presetTree, int prese
 
 void PresetListComponent::loadDefault (int presetNumber, const juce::File& presetFile)
 {
-    copyDefaultInto (editPresetProperties.getValueTree (), presetNumber);
-    PresetProperties::copyTreeProperties (editPresetProperties.getValueTree (), uneditedPresetProperties.getValueTree ());
+    copyDefaultInto (uneditedPresetProperties.getValueTree (), presetNumber);
+    showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
     selectLoadedRow ();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppProperties.h"
+#include "assimil8or/preset/PresetFile.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "gui/preset_list/PresetSlotList.h"
@@ -99,6 +100,10 @@ private:
     void loadSlot (int presetNumber, juce::File presetFile);
     void loadPreset (const juce::File& presetFile);
     void loadDefault (int presetNumber, const juce::File& presetFile);
+    // Makes "edit" what "unedited" holds.
+    void showInEditor ();
+    // Reads a preset file (a missing one as an empty text) into 'reader'.
+    static juce::Result readPresetFile (const juce::File& presetFile, PresetFile& reader);
     juce::File getLoadedFile () const;
     void selectLoadedRow ();
     void copyDefaultInto (juce::ValueTree presetTree, int presetNumber);
