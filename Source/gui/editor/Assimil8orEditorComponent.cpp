@@ -84,6 +84,8 @@ Assimil8orEditorComponent::Assimil8orEditorComponent ()
     {
         auto& tab = channelTabContents[(size_t) channelIndex];
         tab.onFirstShown = [this, channelIndex] { ensureChannelEditor (channelIndex); };
+        // a zone tab selected while the panel was hidden is built now
+        tab.onShown = [&tab] { tab.getContent ()->buildShownZoneEditor (); };
         channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &tab, false);
     }
     addAndMakeVisible (channelTabs);

@@ -5,17 +5,27 @@
 #include <functional>
 #include <memory>
 
-// The content of a tab whose component is built only when the tab is first shown or the
-// component is first asked for, so that a window of many tabs builds the one it shows. Until
-// then the tab holds nothing that could show or change anything; once built, the component
-// fills the tab.
+// The content of a tab whose component is built only when the tab is shown or the component is
+// first asked for, so that a window of many tabs builds the one it shows. Until then the tab
+// holds nothing that could show or change anything; once built, the component fills the tab.
+//
+// A tab counts as shown when it and every component it lies in are visible, up to the outermost
+// one (whose own visibility is its window's): a tab selected inside a panel that is itself on a
+// hidden tab is not shown, and builds nothing, until that panel's tab is shown. (A tabbed
+// component takes a hidden tab's content out of itself, so such a content, marked as a tab
+// content, counts as hidden even where it is the outermost.) Telling this asks nothing of the
+// windowing system.
 template <typename ContentType>
 class LazyTabContent : public juce::Component
 {
 public:
+    LazyTabContent () { getProperties ().set (tabContentMarker, true); }
+
     // Called when the tab is shown while its component is not built; it is expected to build it
     // (makeContent) and bind it.
     std::function<void ()> onFirstShown;
+    // Called each time the tab is shown with its component built, for the tabs within it.
+    std::function<void ()> onShown;
 
     // The built component, or null.
     ContentType* getContent () const noexcept { return content.get (); }
@@ -32,11 +42,36 @@ public:
         return *content;
     }
 
-    void visibilityChanged () override
+    bool isShown () const
     {
-        if (isVisible () && content == nullptr && onFirstShown != nullptr)
-            onFirstShown ();
+        for (const auto* component = static_cast<const juce::Component*> (this); component != nullptr;
+             component = component->getParentComponent ())
+        {
+            const auto isOutermost = component->getParentComponent () == nullptr;
+            if (! component->isVisible () && (! isOutermost || component->getProperties ().contains (tabContentMarker)))
+                return false;
+        }
+        return true;
     }
+
+    // Builds the component (onFirstShown) when the tab is shown and it is not built yet, or
+    // passes the showing on (onShown) when it is.
+    void buildIfShown ()
+    {
+        if (! isShown ())
+            return;
+        if (content == nullptr)
+        {
+            if (onFirstShown != nullptr)
+                onFirstShown ();
+        }
+        else if (onShown != nullptr)
+        {
+            onShown ();
+        }
+    }
+
+    void visibilityChanged () override { buildIfShown (); }
 
     void resized () override
     {
@@ -45,5 +80,7 @@ public:
     }
 
 private:
+    static inline const juce::Identifier tabContentMarker { "lazyTabContent" };
+
     std::unique_ptr<ContentType> content;
 };
