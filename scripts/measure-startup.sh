@@ -10,7 +10,10 @@
 # run alternately; each run is timed from its launch to the first paint of its main window's
 # content, which the program reports (VELTRANE_STARTUP_PROBE, see Source/app/StartupProbe.h)
 # together with its peak resident memory, and then quits. Prints the medians, their ratio and
-# the median peak memory of both. Exits non-zero when a run does not report.
+# the median peak memory of both, and which fonts the runs had: the font files installed (in the
+# folders the framework scans, and as fontconfig lists them), how many the framework's typeface
+# list was made from, and the files of the plain and bold typefaces Veltrane drew with (its
+# report's "fonts" line). Exits non-zero when a run does not report.
 set -euo pipefail
 export LC_ALL=C   # a '.' in EPOCHREALTIME
 
@@ -66,14 +69,15 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not report its display"
 export DISPLAY=:$(head -n 1 "$work/display")
 
-# Runs one program once; sets elapsed_us and peak_kib.
+# Runs one program once; sets elapsed_us and peak_kib (and fonts_line, for Veltrane).
 run_once() {
     local name=$1 program=$2 report=$work/report line
     rm -f "$report"
     [ "$name" = Veltrane ] && write_settings
     local started=$EPOCHREALTIME rc=0
     VELTRANE_STARTUP_PROBE=$report timeout 60 "$program" >> "$work/$name.out" 2>&1 || rc=$?
-    line=$(cat "$report" 2> /dev/null || true)
+    line=$(head -n 1 "$report" 2> /dev/null || true)
+    [ "$name" = Veltrane ] && fonts_line=$(grep '^fonts ' "$report" 2> /dev/null || true)
     if [[ ! $line =~ ^first-paint\ realtime_ns=([0-9]+)\ monotonic_ns=[0-9]+\ peak_rss_kib=(-?[0-9]+)$ ]]; then
         tail -n 20 "$work/$name.out" >&2 || true
         fail "$name did not report its first paint (exit code $rc)"
@@ -101,6 +105,7 @@ decimal() { local value=$1 divisor=$2; echo "$(( (value * 10 + divisor / 2) / di
 run_once Veltrane "$veltrane"
 run_once minimal "$minimal"
 
+fonts_line=
 veltrane_times=() veltrane_peaks=() minimal_times=() minimal_peaks=()
 for _ in $(seq "$runs"); do
     run_once Veltrane "$veltrane"; veltrane_times+=("$elapsed_us"); veltrane_peaks+=("$peak_kib")
@@ -114,6 +119,11 @@ veltrane_peak=$(median "${veltrane_peaks[@]}")
 minimal_peak=$(median "${minimal_peaks[@]}")
 ratio_hundredths=$(( (veltrane_median * 100 + minimal_median / 2) / minimal_median ))
 
+field() { local key=$1 text=$2; [[ " $text " =~ \ $key=([^ ]*)\  ]] && echo "${BASH_REMATCH[1]}" || echo "?"; }
+fc_count=$(fc-list 2> /dev/null | wc -l || echo "?")
+echo "fonts: $(field font_files "$fonts_line") font files in the framework's font folders, $fc_count fonts listed by fontconfig;" \
+     "Veltrane's typeface list made from $(field scanned "$fonts_line") files"
+echo "typefaces: plain $(field plain "$fonts_line"), bold $(field bold "$fonts_line")"
 echo "launch to first painted main window, $runs alternating runs each (ms):"
 echo "  Veltrane:     $(ms_list "${veltrane_times[@]}")"
 echo "  minimal app:  $(ms_list "${minimal_times[@]}")"

@@ -151,4 +151,34 @@ namespace test
         out.writeShort ((short) bytesPerFrame);
         out.writeShort ((short) bitsPerSample);
     }
+
+    // What another program does to a file the application has read: "changed" writes
+    // 'otherText' over it, "replaced" puts 'otherText' of the same size and with the same
+    // modification time in its place (as another card mounted at the same path can), "removed"
+    // deletes it.
+    enum class ExternalChange { changed, replaced, removed };
+
+    inline const char* nameOf (ExternalChange change)
+    {
+        switch (change)
+        {
+            case ExternalChange::changed: return "changed";
+            case ExternalChange::replaced: return "replaced";
+            case ExternalChange::removed: return "removed";
+        }
+        return "";
+    }
+
+    inline bool changeOnDisk (const juce::File& file, ExternalChange change, const juce::String& otherText)
+    {
+        if (change == ExternalChange::removed)
+            return file.deleteFile () && ! file.exists ();
+
+        const auto time = file.getLastModificationTime ();
+        const auto size = file.getSize ();
+        if (change == ExternalChange::changed)
+            return file.replaceWithText (otherText);
+        return (juce::int64) otherText.getNumBytesAsUTF8 () == size && file.deleteFile () && file.replaceWithText (otherText)
+            && file.setLastModificationTime (time) && file.getSize () == size;
+    }
 }

@@ -13,6 +13,20 @@
  #include <sys/resource.h>
 #endif
 
+namespace
+{
+    std::function<juce::String ()>& detailsSource ()
+    {
+        static std::function<juce::String ()> source;
+        return source;
+    }
+}
+
+void StartupProbe::setDetails (std::function<juce::String ()> details)
+{
+    detailsSource () = std::move (details);
+}
+
 void StartupProbe::contentPainted ()
 {
     // read once, at the first paint; later paints only test the flag
@@ -71,7 +85,10 @@ juce::File StartupProbe::getReportFile (const juce::String& variableValue)
 
 void StartupProbe::report (const juce::String& variableValue)
 {
-    const auto line = formatReport (takeReport ());
+    auto line = formatReport (takeReport ());
+    if (const auto& details = detailsSource ())
+        if (const auto text = details ().trim (); text.isNotEmpty ())
+            line << "\n" << text;
 
     if (const auto file = getReportFile (variableValue); file != juce::File ())
     {

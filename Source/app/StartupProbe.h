@@ -2,12 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // Start-up measurement. When the environment variable VELTRANE_STARTUP_PROBE is set, the first
 // paint of the main window's content reports one line and quits the program: the wall-clock
 // time (CLOCK_REALTIME on Linux, so a script can compare it with the time it launched the
 // program), the monotonic time and the peak resident memory so far. The value "1" writes the
 // line to the standard output; any other value names a file the line is appended to.
-// scripts/measure-startup.sh drives it. Unset, each paint costs one test of a flag.
+// A program can add lines of its own after that one (setDetails), made once the time has been
+// taken. scripts/measure-startup.sh drives it. Unset, each paint costs one test of a flag.
 class StartupProbe
 {
 public:
@@ -15,6 +18,10 @@ public:
 
     // Called from the paintOverChildren of the main window's content, on the message thread.
     static void contentPainted ();
+
+    // What the report adds after its line (one or more lines, or nothing), asked on the message
+    // thread when the report is made. Set on the message thread; an empty function removes it.
+    static void setDetails (std::function<juce::String ()> details);
 
     struct Report
     {

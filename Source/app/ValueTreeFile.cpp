@@ -102,15 +102,19 @@ void ValueTreeFile::keepAside ()
     if (keptFile.exists ())
         keptFile = keptFile.getNonexistentSibling ();
 
+    const auto damaged = "The settings file " + quoted (file) + " is damaged and could not be read, so the program started with its default settings";
     if (file.moveFileTo (keptFile))
     {
         writeToLog ("The unreadable file was kept as " + quoted (keptFile));
+        readFailure = damaged + " (the card folder among them). The damaged file was kept as " + quoted (keptFile) + ".";
         return;
     }
 
     fileKeptFromWriting = true;
     saveEnabled = false;
     writeToLog ("File " + quoted (file) + " could not be kept aside; settings will not be saved to it");
+    readFailure = damaged + " (the card folder among them). It could not be set aside either, so it is left as it is and "
+                            "no settings will be saved this time.";
 }
 
 void ValueTreeFile::markChanged ()

@@ -56,6 +56,10 @@ public:
     // changes are not written. Returns whether the file now holds the tree.
     bool save ();
 
+    // For the user, once the window is up: why the file could not be read at init() and where
+    // its bytes were kept; empty when it was read (or there was none).
+    const juce::String& getReadFailure () const noexcept { return readFailure; }
+
     // Whether changes wait to be handed to the writer.
     bool hasUnsavedChanges () const noexcept { return dirty; }
 
@@ -89,6 +93,7 @@ private:
     bool saveEnabled { false };
     bool fileKeptFromWriting { false };   // an unreadable file that could not be kept aside
     bool failureReported { false };
+    juce::String readFailure;
     std::atomic<bool> loading { false };
 
     juce::CriticalSection xmlLock;   // guards pendingXml

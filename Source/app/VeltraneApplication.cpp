@@ -1,6 +1,7 @@
 #include "VeltraneApplication.h"
 
 #include "app/LogFileHeader.h"
+#include "app/StartupProbe.h"
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
 #include "app/WindowPlacement.h"
@@ -187,14 +188,25 @@ void VeltraneApplication::waitForTypefaces ()
 void VeltraneApplication::initUi ()
 {
     useLookAndFeel ();
+    // a start-up report tells which fonts the window was drawn with
+    StartupProbe::setDetails ([this] { return lookAndFeel.describeTypefaces (); });
     guiControlProperties.wrap (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
     mainWindow = std::make_unique<MainWindow> (getApplicationName () + " - v" + getApplicationVersion (), rootProperties.getValueTree ());
+
+    if (const auto& readFailure = persistentRootPropertiesFile.getReadFailure (); readFailure.isNotEmpty ())
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions ()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("Settings Not Read")
+                                          .withMessage (readFailure)
+                                          .withButton ("OK"),
+                                      nullptr);
 }
 
 void VeltraneApplication::shutdown ()
 {
     stopTimer ();
+    StartupProbe::setDetails ({});
 
     // Every background pass ends first, while the window, the trees and the services it reads
     // are all still there; members are destroyed only after this, in reverse order.

@@ -3,6 +3,7 @@
 #include "DecimatingAudioFormatReader.h"
 #include "app/ThreadedLogger.h"
 #include "audio/ForwardAudioReader.h"
+#include "utility/SafeFileWriter.h"
 
 #include <bit>
 #include <cmath>
@@ -151,21 +152,21 @@ namespace
         }
     }
 
-    // Writes a WAV file into the temporary file (integer samples; 'writeSamples' supplies them and
-    // returns how many frames it wrote, or -1) and verifies it. The target is not touched.
-    WriteResult writeTemporaryWav (const juce::TemporaryFile& temporary, double sampleRate, int numChannels, int bitsPerSample,
+    // Writes a WAV file through the writer (integer samples; 'writeSamples' supplies them and
+    // returns how many frames it wrote, or -1) and verifies what its temporary file holds. The
+    // target is not touched.
+    WriteResult writeTemporaryWav (SafeFileWriter& file, double sampleRate, int numChannels, int bitsPerSample,
                                    const std::function<juce::int64 (juce::AudioFormatWriter&)>& writeSamples)
     {
         // The header holds the rate as a 32-bit integer.
         if (! (sampleRate >= 1.0 && sampleRate <= (double) std::numeric_limits<int>::max ()))
             return WriteResult::noWriter;
+        if (! file.isOk ())
+            return WriteResult::writeFailed;
 
         juce::int64 numSamples = 0;
         {
-            auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile (), 0x8000);
-            if (stream->failedToOpen ())
-                return WriteResult::writeFailed;
-
+            auto stream = file.createStream ();
             juce::WavAudioFormat wavFormat;
             std::unique_ptr<juce::AudioFormatWriter> writer (wavFormat.createWriterFor (stream.get (), sampleRate, (unsigned int) numChannels,
                                                                                         bitsPerSample, {}, 0));
@@ -176,19 +177,17 @@ namespace
             numSamples = writeSamples (*writer);
             if (numSamples < 0)
                 return WriteResult::writeFailed;
-            // destroying the writer completes the header and closes the file
+            // destroying the writer completes the header and hands every byte to the file
         }
 
-        return isCompleteWav (temporary.getFile (), sampleRate, numChannels, bitsPerSample, numSamples) ? WriteResult::written
-                                                                                                         : WriteResult::writeFailed;
+        return file.isOk () && isCompleteWav (file.getTemporaryFile (), sampleRate, numChannels, bitsPerSample, numSamples)
+                   ? WriteResult::written
+                   : WriteResult::writeFailed;
     }
 
-    WriteResult replaceTarget (const juce::TemporaryFile& temporary)
+    WriteResult replaceTarget (SafeFileWriter& file)
     {
-        // The framework would remove an empty folder standing in the way.
-        if (temporary.getTargetFile ().isDirectory ())
-            return WriteResult::writeFailed;
-        return temporary.overwriteTargetFileWithTemporary () ? WriteResult::written : WriteResult::writeFailed;
+        return file.commit ().wasOk () ? WriteResult::written : WriteResult::writeFailed;
     }
 
     // A file stream whose bytes at one offset read as given ones: the framework's WAV and AIFF
@@ -291,10 +290,10 @@ namespace
         return {};
     }
 
-    WriteResult writeMonoTemporary (const juce::TemporaryFile& temporary, const float* samples, int numSamples,
+    WriteResult writeMonoTemporary (SafeFileWriter& file, const float* samples, int numSamples,
                                     double sampleRate, int sourceBitsPerSample)
     {
-        return writeTemporaryWav (temporary, sampleRate, 1, AudioManager::getWrittenBitDepth (sourceBitsPerSample),
+        return writeTemporaryWav (file, sampleRate, 1, AudioManager::getWrittenBitDepth (sourceBitsPerSample),
                                   [samples, numSamples] (juce::AudioFormatWriter& writer) -> juce::int64
                                   {
                                       const float* channels[] { samples, nullptr };
@@ -503,12 +502,12 @@ AudioManager::WriteResult AudioManager::splitStereoFile (const juce::File& file)
     if (getSplitFile (file, 0).isDirectory () || getSplitFile (file, 1).isDirectory ())
         return WriteResult::writeFailed;
 
-    const juce::TemporaryFile left (getSplitFile (file, 0), juce::TemporaryFile::useHiddenFile);
-    const juce::TemporaryFile right (getSplitFile (file, 1), juce::TemporaryFile::useHiddenFile);
-    const juce::TemporaryFile* temporaries[] { &left, &right };
+    SafeFileWriter left (getSplitFile (file, 0));
+    SafeFileWriter right (getSplitFile (file, 1));
+    SafeFileWriter* outputs[] { &left, &right };
 
     for (int channel = 0; channel < 2; ++channel)
-        if (const auto result = writeMonoTemporary (*temporaries[channel], source.samples.getReadPointer (channel),
+        if (const auto result = writeMonoTemporary (*outputs[channel], source.samples.getReadPointer (channel),
                                                     source.samples.getNumSamples (), source.sampleRate, source.bitsPerSample);
             result != WriteResult::written)
             return result;
@@ -533,16 +532,16 @@ AudioManager::WriteResult AudioManager::convertToMono (const juce::File& file) c
     for (size_t index = 0; index < mono.size (); ++index)
         mono[index] = juce::jlimit (-1.0f, 1.0f, (left[index] + right[index]) / squareRootOfTwo);
 
-    const juce::TemporaryFile temporary (getMonoFile (file), juce::TemporaryFile::useHiddenFile);
-    if (const auto result = writeMonoTemporary (temporary, mono.data (), (int) mono.size (), source.sampleRate, source.bitsPerSample);
+    SafeFileWriter output (getMonoFile (file));
+    if (const auto result = writeMonoTemporary (output, mono.data (), (int) mono.size (), source.sampleRate, source.bitsPerSample);
         result != WriteResult::written)
         return result;
-    return replaceTarget (temporary);
+    return replaceTarget (output);
 }
 
 AudioManager::WriteResult AudioManager::convertToAssimil8orWav (const juce::File& source, const juce::File& target) const
 {
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    SafeFileWriter output (target);
 
     {
         // The reader is released before the target is replaced: it may be the source itself.
@@ -554,14 +553,14 @@ AudioManager::WriteResult AudioManager::convertToAssimil8orWav (const juce::File
         if (numChannels < 1)
             return WriteResult::noWriter;
 
-        const auto result = writeTemporaryWav (temporary, reader->getSampleRate (), numChannels,
+        const auto result = writeTemporaryWav (output, reader->getSampleRate (), numChannels,
                                                getWrittenBitDepth (reader->getBitsPerSample ()),
                                                [&reader] (juce::AudioFormatWriter& writer) { return writeDecodedSource (*reader, writer); });
         if (result != WriteResult::written)
             return result;
     }
 
-    return replaceTarget (temporary);
+    return replaceTarget (output);
 }
 
 juce::int64 AudioManager::findPreviousZeroCrossing (juce::int64 startSample, juce::int64 lowerLimit,

@@ -54,7 +54,8 @@ namespace
         {
             if (! input.openedOk ())
                 return;
-            // no seek function: libvorbisfile reads the stream forward only
+            // no seek function: libvorbisfile reads the stream forward only, from the first
+            // audio packet on, wherever that packet's page begins
             const ov_callbacks callbacks { &readCallback, nullptr, nullptr, nullptr };
             isOpen = ov_open_callbacks (&input, &vorbisFile, nullptr, 0, callbacks) == 0;
             isOpen = isOpen && hasExpectedLayout ();

@@ -11,7 +11,10 @@
 // Ogg Vorbis files are decoded by libvorbisfile as one forward stream. The framework's Ogg reader
 // seeks whenever the decoder's position, which follows the pages' granule positions, differs from
 // its own count of frames; on a file whose granule positions disagree with its audio it repeats
-// audio and pads the file out to the length the last page claims.
+// audio and pads the file out to the length the last page claims. Read as a stream, libvorbisfile
+// also keeps the first audio packets of files whose encoder put them on the setup header's page
+// (files the granule positions count from those packets on); where it may seek, it starts at the
+// page after the headers and drops them, and the frames of the next packet with them.
 class ForwardAudioReader
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "FileStat.h"
 #include "TypedNames.h"
+#include "utility/SafeFileWriter.h"
 
 #include <filesystem>
 
@@ -62,8 +63,9 @@ juce::Result EntryOperations::rename (const juce::File& entry, const juce::Strin
 
     const auto caseOnly = target.getFileName ().equalsIgnoreCase (entry.getFileName ());
 
-    // The framework's move deletes an existing target first: never let it.
-    if (entryExists (target) && ! (caseOnly && isSameEntry (target, entry)))
+    // The framework's move deletes an existing target first: never let it. A name that differs
+    // only in letter case from another entry's is that entry's name on the card.
+    if (isNameTakenByOther (entry.getParentDirectory (), target.getFileName (), entry))
         return juce::Result::fail ("An entry named " + quoted (newName) + " already exists.");
 
     const auto failed = [&entry, &newName]
@@ -83,6 +85,40 @@ juce::Result EntryOperations::rename (const juce::File& entry, const juce::Strin
         return failed ();
     }
     return juce::Result::ok ();
+}
+
+juce::File EntryOperations::findEntryIgnoringCase (const juce::File& folder, const juce::String& name)
+{
+    if (entryExists (folder.getChildFile (name)))
+        return folder.getChildFile (name);
+
+    juce::File found;
+    FileStat::forEachEntry (folder, [&folder, &name, &found] (const juce::String& entryName, FileStat::Kind)
+    {
+        if (! entryName.equalsIgnoreCase (name))
+            return true;
+        found = folder.getChildFile (entryName);
+        return false;
+    });
+    return found;
+}
+
+bool EntryOperations::isNameTakenByOther (const juce::File& folder, const juce::String& name, const juce::File& entry)
+{
+    auto taken = false;
+    const auto check = [&] (const juce::File& candidate)
+    {
+        if (entryExists (candidate) && ! (candidate.getFileName () == entry.getFileName () || isSameEntry (candidate, entry)))
+            taken = true;
+    };
+    check (folder.getChildFile (name));
+    FileStat::forEachEntry (folder, [&] (const juce::String& entryName, FileStat::Kind)
+    {
+        if (entryName.equalsIgnoreCase (name) && entryName != entry.getFileName ())
+            check (folder.getChildFile (entryName));
+        return ! taken;
+    });
+    return taken;
 }
 
 bool EntryOperations::isNameTaken (const juce::File& folder, const juce::String& name)
@@ -107,24 +143,14 @@ juce::Result EntryOperations::copyToNewFile (const juce::File& source, const juc
     std::error_code error;
     if (! std::filesystem::is_regular_file (toPath (source), error) || error)
         return juce::Result::fail (quoted (source.getFullPathName ()) + " is no file that can be copied.");
-    if (entryExists (target))
+    if (isNameTaken (target.getParentDirectory (), target.getFileName ()))
         return juce::Result::fail ("An entry named " + quoted (target.getFileName ()) + " already exists.");
     if (! target.getParentDirectory ().isDirectory ())
         return juce::Result::fail ("The folder " + quoted (target.getParentDirectory ().getFullPathName ()) + " does not exist.");
 
-    const auto temporary = makeTemporarySibling (target);
-    if (! source.copyFileTo (temporary) || source.getSize () != temporary.getSize ())
-    {
-        temporary.deleteFile ();
+    // complete or absent; the target may have appeared meanwhile, and is never replaced
+    if (SafeFileWriter::copyFile (source, target, SafeFileWriter::Existing::keep).failed ())
         return failed ();
-    }
-
-    // the target may have appeared meanwhile: the rename must not replace it
-    if (entryExists (target) || ! temporary.moveFileTo (target))
-    {
-        temporary.deleteFile ();
-        return failed ();
-    }
     return juce::Result::ok ();
 }
 
@@ -137,7 +163,7 @@ juce::Result EntryOperations::createFolder (const juce::File& parent, const juce
     if (! parent.isDirectory ())
         return juce::Result::fail ("The folder " + quoted (parent.getFullPathName ()) + " no longer exists.");
 
-    if (entryExists (folder))
+    if (isNameTaken (parent, name))
         return juce::Result::fail ("An entry named " + quoted (name) + " already exists.");
 
     std::error_code error;

@@ -1,9 +1,10 @@
 #include "Trash.h"
 
+#include "utility/SafeFileWriter.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <cstring>
- #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
 
@@ -70,23 +71,6 @@ namespace
         if (dot <= 0)
             return name + "." + juce::String (attempt);
         return name.substring (0, dot) + "." + juce::String (attempt) + name.substring (dot);
-    }
-
-    bool writeAll (int descriptor, const juce::String& text)
-    {
-        const auto* bytes = text.toRawUTF8 ();
-        auto remaining = text.getNumBytesAsUTF8 ();
-        while (remaining > 0)
-        {
-            const auto written = ::write (descriptor, bytes, remaining);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            bytes += written;
-            remaining -= (size_t) written;
-        }
-        return true;
     }
 }
 
@@ -178,29 +162,22 @@ juce::Result Trash::moveIntoTrash (const juce::File& entry, const juce::File& tr
         const auto infoFile = infoFolder.getChildFile (trashName + ".trashinfo");
         const auto trashedFile = filesFolder.getChildFile (trashName);
 
-        // Creating the info file exclusively reserves the name against other programs.
-        const auto descriptor = ::open (toPosixPath (infoFile), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            return juce::Result::fail ("The trash folder '" + trashFolder.getFullPathName () + "' cannot be written: " + describeError (errno) + ".");
-        }
-
         struct stat existing {};
-        if (getLinkStatus (trashedFile, existing))
-        {
-            ::close (descriptor);
-            ::unlink (toPosixPath (infoFile));
+        if (getLinkStatus (trashedFile, existing) || getLinkStatus (infoFile, existing))
             continue;
-        }
 
-        const auto written = writeAll (descriptor, infoText);
-        const auto closed = ::close (descriptor) == 0;
-        if (! written || ! closed)
+        // The info file is complete before the entry moves, and putting it in place without
+        // replacing anything reserves the name against other programs.
+        SafeFileWriter info (infoFile, SafeFileWriter::Existing::keep);
+        info.write (infoText.toRawUTF8 (), infoText.getNumBytesAsUTF8 ());
+        if (const auto written = info.commit (); written.failed ())
         {
-            ::unlink (toPosixPath (infoFile));
-            return juce::Result::fail ("The trash folder '" + trashFolder.getFullPathName () + "' cannot be written.");
+            if (info.wasTargetInTheWay ())
+                continue;
+            if (info.isInPlace ())
+                ::unlink (toPosixPath (infoFile));
+            return juce::Result::fail ("The trash folder '" + trashFolder.getFullPathName () + "' cannot be written: "
+                                       + written.getErrorMessage ());
         }
 
         // A rename never crosses volumes: the entry is either in the trash or still in place.

@@ -1,21 +1,9 @@
 #include "TextFile.h"
 
+#include "SafeFileWriter.h"
 #include "file_system/FileStat.h"
 
 #include <cstring>
-#include <filesystem>
-
-namespace
-{
-    std::filesystem::path toPath (const juce::File& file)
-    {
-       #if JUCE_WINDOWS
-        return std::filesystem::path (file.getFullPathName ().toWideCharPointer ());
-       #else
-        return std::filesystem::path (file.getFullPathName ().toStdString ());
-       #endif
-    }
-}
 
 namespace TextFile
 {
@@ -122,41 +110,6 @@ namespace TextFile
 
     bool replaceWithData (const juce::File& target, const void* data, size_t size)
     {
-        if (target == juce::File ())
-            return false;
-
-        // a hidden file of a random name beside the target, as juce::TemporaryFile names it
-        juce::Random random;
-        const auto temporary = target.getSiblingFile ("." + target.getFileNameWithoutExtension () + "_temp"
-                                                      + juce::String::toHexString (random.nextInt ()) + target.getFileExtension ());
-        auto written = false;
-        {
-            juce::FileOutputStream out (temporary);
-            // (a file of that name left behind would be appended to: it is emptied first)
-            written = out.openedOk () && (out.getPosition () == 0 || (out.setPosition (0) && out.truncate ().wasOk ()))
-                   && out.write (data, size);
-            if (written)
-            {
-                out.flush ();
-                written = out.getStatus ().wasOk ();
-            }
-        }
-
-        // The rename replaces the target in one step, and never a folder (which refuses it, empty
-        // or not); the old file stays as it was when anything fails. Another program may hold
-        // the target open for a moment (which stops a rename on Windows): a few more tries, as
-        // juce::TemporaryFile makes them.
-        for (auto attempt = 1; written; ++attempt)
-        {
-            std::error_code error;
-            std::filesystem::rename (toPath (temporary), toPath (target), error);
-            if (! error)
-                return true;
-            if (attempt == 5 || target.isDirectory ())
-                break;
-            juce::Thread::sleep (100);
-        }
-        temporary.deleteFile ();
-        return false;
+        return SafeFileWriter::replaceWithData (target, data, size).wasOk ();
     }
 }

@@ -42,10 +42,10 @@ namespace TextFile
     // The same without splitting the text: false, with an empty text, when the stream holds more.
     [[nodiscard]] bool readText (juce::InputStream& in, juce::int64 maximumSize, juce::String& text);
 
-    // Writes the text (UTF-8, as it is) into a hidden temporary file beside 'target', flushed to
-    // the disk, which then replaces the target in one rename. Returns false when anything fails
-    // (an empty path or a folder of that name counts as a failure); the old file is then left as
-    // it was, and no temporary file stays behind.
+    // Writes the text (UTF-8, as it is) through SafeFileWriter: a hidden temporary file beside
+    // 'target', checked and flushed to the disk, then renamed over the target. Returns false when
+    // anything fails (an empty path or a folder of that name counts as a failure); the old file
+    // is then left as it was, and no temporary file stays behind.
     [[nodiscard]] bool replaceWithText (const juce::File& target, const juce::String& text);
     // The same for bytes.
     [[nodiscard]] bool replaceWithData (const juce::File& target, const void* data, size_t size);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "gui/widgets/SystemTypefaceFiles.h"
 
 #if JUCE_LINUX
 
@@ -190,7 +191,11 @@ TEST (VeltraneProgram, StartupProbeReportsTheFirstPaintAndQuits)
 
         juce::StringArray lines;
         lines.addLines (report.loadFileAsString ().trimEnd ());
-        ASSERT_EQ (lines.size (), 1) << report.loadFileAsString ();
+        // Veltrane adds which fonts it drew with; the empty window of the minimal app draws no text
+        const auto isVeltrane = program.getFileName () == juce::File (VELTRANE_APP_BINARY).getFileName ();
+        ASSERT_EQ (lines.size (), isVeltrane ? 2 : 1) << report.loadFileAsString ();
+        if (isVeltrane)
+            EXPECT_TRUE (lines[1].startsWith ("fonts font_files=")) << lines[1];
         const auto fields = juce::StringArray::fromTokens (lines[0], " ", "");
         ASSERT_EQ (fields.size (), 4) << lines[0];
         EXPECT_EQ (fields[0], "first-paint");
@@ -204,6 +209,51 @@ TEST (VeltraneProgram, StartupProbeReportsTheFirstPaintAndQuits)
         EXPECT_GT (peakKiB, 1024);        // a GUI program is more than 1 MiB
         EXPECT_LT (peakKiB, 1024 * 1024); // and far less than 1 GiB: the figure is in KiB
     }
+}
+
+// The window draws with the typefaces the framework itself would take: started as usual (its
+// typeface list made from the default family's files only) and started with JUCE_FONT_PATH naming
+// the framework's own font folders (whose every file the framework then opens), the program
+// draws its plain and bold text from the same font files.
+TEST (VeltraneProgram, DrawsWithTheFrameworksDefaultTypefaces)
+{
+    const juce::File program (VELTRANE_APP_BINARY);
+    ASSERT_TRUE (program.existsAsFile ()) << program.getFullPathName ();
+
+    // "fonts font_files=<n> scanned=<n> plain=<path> bold=<path>"
+    const auto fontsReport = [&] (const juce::StringArray& environment)
+    {
+        test::TempFolder folder;
+        const auto report = folder.get ().getChildFile ("report.txt");
+        auto withProbe = environment;
+        withProbe.add ("VELTRANE_STARTUP_PROBE=" + report.getFullPathName ());
+        {
+            ProgramProcess process (program, folder.get (), withProbe);
+            EXPECT_EQ (process.waitForExit (startTimeoutMs), 0);
+        }
+        juce::StringArray lines;
+        lines.addLines (report.loadFileAsString ().trimEnd ());
+        juce::StringPairArray fields;
+        for (const auto& field : juce::StringArray::fromTokens (lines[1], " ", ""))
+            fields.set (field.upToFirstOccurrenceOf ("=", false, false), field.fromFirstOccurrenceOf ("=", false, false));
+        return fields;
+    };
+
+    juce::StringArray frameworkFolders;
+    for (const auto& folder : SystemTypefaceFiles::getFrameworkFontFolders ())
+        frameworkFolders.add (folder.getFullPathName ());
+    const auto restricted = fontsReport ({});
+    const auto frameworks = fontsReport ({ "JUCE_FONT_PATH=" + frameworkFolders.joinIntoString (";") });
+
+    ASSERT_TRUE (restricted.containsKey ("plain")) << restricted.getDescription ();
+    ASSERT_TRUE (frameworks.containsKey ("plain")) << frameworks.getDescription ();
+    EXPECT_EQ (restricted["plain"], frameworks["plain"]);
+    EXPECT_EQ (restricted["bold"], frameworks["bold"]);
+    EXPECT_EQ (restricted["font_files"], frameworks["font_files"]);
+    EXPECT_EQ (frameworks["scanned"], frameworks["font_files"]);
+    EXPECT_LE (restricted["scanned"].getIntValue (), frameworks["scanned"].getIntValue ());
+    if (juce::File (frameworks["plain"]).existsAsFile ())   // a machine with fonts: some of them only
+        EXPECT_GT (restricted["scanned"].getIntValue (), 0);
 }
 
 #endif

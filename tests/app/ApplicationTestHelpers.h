@@ -27,6 +27,21 @@ namespace test
         return nullptr;
     }
 
+    // Presses a key in an alert window as the window system delivers it: to the component that
+    // has the keyboard focus (a focused button takes Return), then up its parents to the alert,
+    // until one takes it. False when the focus is not in the alert: the key would go elsewhere.
+    inline bool pressKeyIn (juce::AlertWindow& alert, int keyCode)
+    {
+        const juce::KeyPress key (keyCode);
+        auto* target = juce::Component::getCurrentlyFocusedComponent ();
+        if (target != &alert && (target == nullptr || ! alert.isParentOf (target)))
+            return false;
+        for (; target != nullptr; target = target == &alert ? nullptr : target->getParentComponent ())
+            if (target->keyPressed (key))
+                return true;
+        return false;
+    }
+
     // The application object run inside the test process, as the framework runs it: created,
     // initialised, and on the way out shut down and deleted. Once the application has quit, the
     // message loop of this process stays stopped, so a test runs one application at most.

@@ -208,6 +208,25 @@ TEST (VeltraneApplication, PreferencesFolderThatCannotBeCreatedShowsStartupError
     EXPECT_TRUE (app.waitForQuit ());
 }
 
+TEST (VeltraneApplication, ADamagedSettingsFileIsToldInTheWindow)
+{
+    test::TempFolder configHome;
+    test::ScopedConfigHome scopedConfigHome (configHome.get ());
+    const auto settingsFile = preferencesFolderIn (configHome.get ()).getChildFile ("app.properties");
+    writeSettings (configHome.get (), "  <App><Files mostRecentFolder=\"/media/card");
+    test::RunningApplication app;
+    EXPECT_NE (app->getMainWindow (), nullptr);
+
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName (), "Settings Not Read");
+    const auto description = alert->getDescription ();
+    EXPECT_TRUE (description.contains ("\"" + settingsFile.getFullPathName () + "\" is damaged")) << description;
+    EXPECT_TRUE (description.contains ("kept as \"" + settingsFile.getFullPathName () + ".bad\"")) << description;
+    alert->exitModalState (0);
+    EXPECT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
+}
+
 TEST (VeltraneApplication, QuitWithAnEditedPresetAsksFirst)
 {
     test::TempFolder configHome;

@@ -318,6 +318,11 @@ TEST (ValueTreeFile, UnreadableFileIsReportedAndKeptAside)
         const auto& keptFile = kept[0] == previous ? kept[1] : kept[0];
         EXPECT_EQ (keptFile.loadFileAsString (), content);
         EXPECT_TRUE (messages.joinIntoString ("\n").contains (keptFile.getFullPathName ()));
+        // and the user is told, naming both files
+        EXPECT_EQ (f.settings->getReadFailure (), "The settings file \"" + f.file.getFullPathName ()
+                                                      + "\" is damaged and could not be read, so the program started with its default settings "
+                                                        "(the card folder among them). The damaged file was kept as \""
+                                                      + keptFile.getFullPathName () + "\".");
 
         // the next change writes a fresh file
         f.tree.setProperty ("changed", 1, nullptr);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #if JUCE_LINUX || JUCE_MAC
  #include <sys/stat.h>
@@ -652,5 +653,69 @@ TEST (AudioManager, OggConversionHoldsExactlyTheDecodedFrames)
         ASSERT_EQ (audioManager.splitStereoFile (source), WriteResult::written);
         expectRoundedSamples (integerSamplesOf (folder / (juce::String (name) + "-L.wav")).at (0), decoded[0], 16);
         expectRoundedSamples (integerSamplesOf (folder / (juce::String (name) + "-R.wav")).at (0), decoded[1], 16);
+    }
+}
+
+// Ogg Vorbis files as real encoders lay them out: the conversion holds every frame the stream's
+// packets decode to, as libvorbisfile's seekable decode of a file of the same packets on the
+// format's own pages gives them, whatever the first pages' positions say.
+TEST (AudioManager, OggConversionHoldsEveryFrameOfTheStream)
+{
+    test::TempFolder folder;
+    AudioManager audioManager ([] (auto&, auto&) {});
+
+    // a loud start that decays, so that frames lost or added at the start show
+    constexpr int numFrames = 40737;
+    test::Channels noise (2);
+    juce::Random random (36);
+    for (int index = 0; index < numFrames; ++index)
+        for (auto& channel : noise)
+            channel.push_back ((random.nextFloat () * 1.8f - 0.9f) * std::exp (-4.0f * (float) index / (float) numFrames));
+    const auto encoded = folder / "encoded.ogg";
+    ASSERT_TRUE (test::writeAudioFile (encoded, test::AudioKind::ogg, noise, 44100.0, 16, 10));
+    const auto encodedFrames = test::decodeOggVorbis (encoded);
+    ASSERT_EQ (encodedFrames.size (), 2u);
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool (const juce::File&)> write;
+        bool sameFramesAsEncoded;   // the reference: the encoded file's decode, else this file's own
+    };
+    const Case cases[] {
+        // the stream starts later than 0: every audio page 17088 frames ahead
+        { "starting granule offset", [&] (const juce::File& file)
+          { return test::writeWithGranulePositions (encoded, file, [] (int page, ogg_int64_t position)
+                                                    { return page >= 2 ? position + 17088 : position; }) > 1; }, false },
+        // the first audio page claims fewer frames than it holds
+        { "first page short", [&] (const juce::File& file)
+          { return test::writeWithGranulePositions (encoded, file, [] (int page, ogg_int64_t position)
+                                                    { return page >= 2 ? std::max<ogg_int64_t> (0, position - 2000) : position; }) > 1; }, false },
+        // positions that jump ahead in the middle of the stream
+        { "granule gap", [&] (const juce::File& file) { return test::writeWithShiftedGranulePositions (encoded, file, 20000, 9000); }, false },
+        // the first audio packets on the setup header's page: libvorbisfile, when it can seek,
+        // starts decoding at the page after the headers and drops them (and the frames of the
+        // next packet, which lap with theirs)
+        { "audio on the header page", [&] (const juce::File& file) { return test::writeWithAudioOnTheHeaderPage (encoded, file, 12); }, true },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const auto source = folder / (juce::String (testCase.name).replaceCharacter (' ', '-') + ".ogg");
+        ASSERT_TRUE (testCase.write (source));
+        ogg_int64_t claimedFrames = 0;
+        const auto ownFrames = test::decodeOggVorbis (source, &claimedFrames);
+        const auto& expected = testCase.sameFramesAsEncoded ? encodedFrames : ownFrames;
+        ASSERT_EQ (expected.size (), 2u);
+        if (testCase.sameFramesAsEncoded)
+            EXPECT_EQ (claimedFrames, (ogg_int64_t) expected[0].size ());   // the pages account for every frame
+
+        const auto target = folder / (juce::String (testCase.name).replaceCharacter (' ', '-') + ".wav");
+        ASSERT_EQ (audioManager.convertToAssimil8orWav (source, target), WriteResult::written);
+        const auto converted = integerSamplesOf (target);
+        ASSERT_EQ (converted.size (), 2u);
+        expectRoundedSamples (converted[0], expected[0], 16);
+        expectRoundedSamples (converted[1], expected[1], 16);
     }
 }

@@ -62,6 +62,32 @@ bool CardGenerator::writeWav (const juce::File& file, const WavFormat& format)
     return stream.openedOk () && stream.write (out.getData (), out.getDataSize ()) && (stream.flush (), stream.getStatus ().wasOk ());
 }
 
+bool CardGenerator::writeAiff (const juce::File& file, juce::int64 lengthSamples)
+{
+    juce::MemoryOutputStream data;
+    for (juce::int64 frame = 0; frame < lengthSamples; ++frame)
+        data.writeShortBigEndian ((short) juce::roundToInt (((double) (frame % 200) / 100.0 - 1.0) * 32767.0));
+
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian ((int) (4 + 26 + 16 + data.getDataSize ()));
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian (1);                         // channels
+    out.writeIntBigEndian ((int) lengthSamples);         // frames
+    out.writeShortBigEndian (16);                        // bits
+    const unsigned char rate48000[10] { 0x40, 0x0e, 0xbb, 0x80, 0, 0, 0, 0, 0, 0 };   // 80-bit extended
+    out.write (rate48000, sizeof (rate48000));
+    out.write ("SSND", 4);
+    out.writeIntBigEndian ((int) (8 + data.getDataSize ()));
+    out.writeIntBigEndian (0);                           // offset
+    out.writeIntBigEndian (0);                           // block size
+    out << data.getMemoryBlock ();
+
+    file.getParentDirectory ().createDirectory ();
+    return file.replaceWithData (out.getData (), out.getDataSize ());
+}
+
 juce::String CardGenerator::makePresetText (int number, const juce::String& name, const juce::StringArray& samples)
 {
     juce::StringArray lines;
@@ -133,6 +159,17 @@ bool CardGenerator::generateFaultyCard (const juce::File& root)
     ok = writePreset (root, 1, "Missing", { Card::missingSample, Card::outsideSample }) && ok;
 
     ok = writeWav (root.getChildFile (Card::longFolder).getChildFile (Card::sampleInLongFolder), good) && ok;
+    ok = writeText (root.getChildFile (Card::longFolder).getChildFile (Card::presetInLongFolder),
+                    makePresetText (5, "Snare", { Card::sampleInLongFolder })) && ok;
+
+    // every sample a fix renames or converts, each named by two zones of one preset
+    ok = writeAiff (root.getChildFile (Card::aiffSample), 4800) && ok;
+    juce::StringArray repaired { Card::floatWav, Card::longName, Card::aiffSample };
+   #if ! JUCE_WINDOWS
+    repaired.add (Card::questionMarkName);
+   #endif
+    repaired.addArray (juce::StringArray (repaired));
+    ok = writeText (root.getChildFile (Card::repairsPreset), makePresetText (4, "Repairs", repaired)) && ok;
     return ok;
 }
 

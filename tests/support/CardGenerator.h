@@ -71,10 +71,17 @@ public:
         static inline const juce::String outsideSample { "../outside.wav" };
         static inline const juce::String longFolder { "A Folder Name Longer Than Thirty One Characters" };
         static inline const juce::String sampleInLongFolder { "snare.wav" };
+        static inline const juce::String aiffSample { "hat.aiff" };             // another format, converted to "hat.wav"
+        static inline const juce::String repairsPreset { "prst004.yml" };       // names every sample a fix renames or converts
+        static inline const juce::String presetInLongFolder { "prst005.yml" };  // names the long folder's sample
     };
 
+    // A 16-bit mono AIFF file at 48000 Hz holding a ramp; creates the folder.
+    static bool writeAiff (const juce::File& file, juce::int64 lengthSamples);
+
     // Fills 'root' (created when missing) with the faulty card: the entries of FaultyCard in the
-    // root folder ("snare.wav" inside the long folder; nothing is written outside the root),
+    // root folder ("snare.wav" and a preset naming it inside the long folder; nothing is written
+    // outside the root),
     // with "midi1.yml" and the system files. A name the file system refuses ("?" on Windows) is
     // left out. True when every other entry was written.
     static bool generateFaultyCard (const juce::File& root);

@@ -7,6 +7,7 @@
 #include "assimil8or/preset/ZonePoints.h"
 #include "audio/AudioManager.h"
 #include "audio/SampleManagerProperties.h"
+#include "utility/SafeFileWriter.h"
 
 #include <cmath>
 #include <filesystem>
@@ -403,10 +404,10 @@ juce::File EditManager::copyIntoFolder (const juce::File& file, const juce::File
         target = getFreeSibling (target); // keep both
     }
 
-    // A failed copy still names the target: the zone then shows the file as missing.
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    if (file.copyFileTo (temporary.getFile ()))
-        temporary.overwriteTargetFileWithTemporary ();
+    // The copy is complete or absent: a failed one (a full card) names no file, so the zone
+    // stays as it was and the caller reports the dropped file.
+    if (SafeFileWriter::copyFile (file, target, SafeFileWriter::Existing::keep).failed ())
+        return {};
     return target;
 }
 

@@ -61,13 +61,14 @@ public:
     // the same name is never replaced (the new one gets a free name). A start zone beyond the
     // first free zone starts there. Returns false, changing nothing, when a path is not an
     // audio file.
-    // A file that cannot be read or converted takes no zone and changes nothing: the other files
-    // take the zones as if it had not been dropped, and its path is added to 'unusableFiles'
-    // (when given) for the caller to report.
+    // A file that cannot be read, copied or converted takes no zone and changes nothing: the
+    // other files take the zones as if it had not been dropped, and its path is added to
+    // 'unusableFiles' (when given) for the caller to report.
     bool assignSamples (int channelIndex, int startZone, const juce::StringArray& files, juce::StringArray* unusableFiles = nullptr);
 
     // What a dropped file is used as in 'folder': the file itself when it lies there and the
-    // Assimil8or plays it, else a copy or a converted WAV there; invalid when a conversion fails.
+    // Assimil8or plays it, else a copy or a converted WAV there; invalid when the copy or the
+    // conversion fails.
     juce::File importIntoFolder (const juce::File& file, const juce::File& folder) const;
 
     static constexpr int numChannels = 8;

@@ -1,6 +1,8 @@
 #include "PresetManagerProperties.h"
 
 #include "assimil8or/preset/ChildLookup.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "utility/FileContent.h"
 
 PresetManagerProperties::PresetManagerProperties (juce::ValueTree tree, WrapMode wrapMode)
     : ValueTreeWrapper (PresetManagerTypeId, tree, wrapMode)
@@ -30,4 +32,26 @@ juce::ValueTree PresetManagerProperties::getPresetVT (const juce::String& name) 
 {
     const auto holder = getHolder (name);
     return holder.getNumChildren () > 0 ? holder.getChild (0) : juce::ValueTree ();
+}
+
+void PresetManagerProperties::setLoadedFileContent (const juce::var& content)
+{
+    data.setProperty (LoadedFileContentPropertyId, content, nullptr);
+}
+
+juce::var PresetManagerProperties::readFileContent (const juce::File& file)
+{
+    return FileContent::read (file, PresetFile::maximumFileSize);
+}
+
+bool PresetManagerProperties::isLoadedFileUnchanged (const juce::File& file) const
+{
+    if (! data.hasProperty (LoadedFileContentPropertyId))
+        return true;
+    return FileContent::areSame (data.getProperty (LoadedFileContentPropertyId), readFileContent (file));
+}
+
+bool PresetManagerProperties::wasLoadedFileMissing () const
+{
+    return FileContent::isMissing (data.getProperty (LoadedFileContentPropertyId));
 }

@@ -7,11 +7,13 @@
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
 #include "app/ThreadedLogger.h"
+#include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "assimil8or/preset/CardFileNames.h"
 #include "assimil8or/preset/FormatDouble.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "audio/AudioManager.h"
 #include "file_system/FileProperties.h"
+#include "file_system/FileStat.h"
 #include "file_system/FolderProperties.h"
 #include "file_system/TypedNames.h"
 #include "utility/ValueTreeHelpers.h"
@@ -406,10 +408,37 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
         items.push_back ({ index, std::move (file), std::move (name) });
     }
 
-    for (const auto& item : items)
+    // The card's file system ignores letter case: an entry whose name differs only in case from
+    // an earlier one's is the same entry there, and one of the two is lost.
+    std::vector<juce::String> caseTwins (items.size ());
     {
+        TextMap<juce::String> firstOfName;
+        firstOfName.reserve (items.size ());
+        for (size_t index = 0; index < items.size (); ++index)
+        {
+            const auto& name = items[index].name;
+            if (name.startsWithChar ('.'))
+                continue;
+            const auto [first, added] = firstOfName.emplace (name.toLowerCase (), name);
+            if (! added)
+                caseTwins[index] = first->second;
+        }
+    }
+
+    for (size_t itemIndex = 0; itemIndex < items.size (); ++itemIndex)
+    {
+        const auto& item = items[itemIndex];
         if (shouldAbort ())
             break;
+
+        const auto addCaseTwin = [&caseTwins, itemIndex] (ResultRecord& result, const juce::String& path)
+        {
+            if (caseTwins[itemIndex].isEmpty ())
+                return;
+            result.update (Result::ResultTypeError, "[name differs only in letter case from '" + caseTwins[itemIndex]
+                                                        + "', which the card holds as the same name]");
+            result.addFixerEntry (FixerEntryProperties::FixerTypeRenameFile, path);
+        };
 
         const auto& entry = scanned[item.index];
         if (onBeforeItem != nullptr)
@@ -422,6 +451,7 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
         {
             result.update (Result::ResultTypeInfo, "Folder: " + item.name);
             validateFolderName (entry.path, item.name, result);
+            addCaseTwin (result, entry.path);
             addResult (pass, std::move (result));
             validateFolder (pass, item.index);
         }
@@ -430,6 +460,7 @@ void Assimil8orValidator::validateFolder (Pass& pass, size_t folderIndex)
             result.update (Result::ResultTypeInfo, "File: " + item.name);
             result.fullFileName = entry.path;
             totals.add (validateFile (item.file, item.name, &entry, result, pass.caches, folder));
+            addCaseTwin (result, entry.path);
             addResult (pass, std::move (result));
         }
     }
@@ -615,7 +646,7 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
     else if (maybeSystemFile && isLastPresetFile (file))
         result.update (Result::ResultTypeInfo, "System, Last Preset");
     else if (maybeSystemFile && isMidiSetupFile (file))
-        result.update (Result::ResultTypeInfo, "System, Midi Setup");
+        validateMidiSetupFile (file, result);
     else if (maybePresetFile && isPresetName (file, name))
         return validatePresetFile (file, name, result, caches, folder);
     else if (! isAudioFile (file, scannedType, caches))
@@ -627,6 +658,31 @@ Assimil8orValidator::CheckedFile Assimil8orValidator::validateFile (const juce::
         return checked;
     }
     return {};
+}
+
+// What the device would not take of a MIDI setup file: one that is no setup at all, and each
+// value outside what its setting accepts.
+void Assimil8orValidator::validateMidiSetupFile (const juce::File& file, ResultRecord& result)
+{
+    result.update (Result::ResultTypeInfo, "System, Midi Setup");
+    // a file gone since the scan is judged by its name alone
+    if (file == juce::File () || FileStat::of (file, true).kind == FileStat::Kind::missing)
+        return;
+    juce::StringArray lines;
+    if (const auto read = MidiSetupFile::readLines (file, lines); read.failed ())
+    {
+        result.update (Result::ResultTypeError, "[" + read.getErrorMessage () + "]");
+        return;
+    }
+    MidiSetupFile setupFile;
+    setupFile.parse (lines);
+    if (! setupFile.readASetup ())
+    {
+        result.update (Result::ResultTypeError, "[holds no MIDI setup]");
+        return;
+    }
+    for (const auto& error : setupFile.getParseErrors ())
+        result.update (Result::ResultTypeError, "[Parse error '" + error + "']");
 }
 
 // isPresetFile (file) for the file named 'name' (its name, when it is a file at all): a preset

@@ -201,6 +201,7 @@ private:
     CheckedFile validateFile (const juce::File& file, const juce::String& name, const ScannedEntry* scannedFile, ResultRecord& result,
                               PassCaches& caches, ScannedFolder& folder) const;
     static bool isPresetName (const juce::File& file, const juce::String& name);
+    static void validateMidiSetupFile (const juce::File& file, ResultRecord& result);
     bool isAudioFile (const juce::File& file, int scannedType, PassCaches& caches) const;
     CheckedFile validatePresetFile (const juce::File& file, const juce::String& name, ResultRecord& result, PassCaches& caches,
                                     ScannedFolder& folder) const;

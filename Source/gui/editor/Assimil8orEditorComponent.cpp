@@ -12,6 +12,7 @@
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "audio/SampleProperties.h"
 #include "gui/editor/channel/ChannelParameterTable.h"
+#include "gui/widgets/CautiousQuestion.h"
 #include "gui/widgets/SectionHeaderMenu.h"
 
 namespace
@@ -269,6 +270,7 @@ void Assimil8orEditorComponent::init (juce::ValueTree rootTree)
     sampleManagerProperties.wrap (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
 
     PresetManagerProperties presetManagerProperties (runtimeRoot, WrapMode::existingOnly);
+    presetManagerTree = presetManagerProperties.getValueTree ();
     uneditedPresetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::UneditedPresetName),
                                    WrapMode::existingOnly, ChangeCallbacks::on);
     presetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName),
@@ -468,6 +470,32 @@ bool Assimil8orEditorComponent::save ()
         return false;
     }
 
+    const PresetManagerProperties presetManager (presetManagerTree, WrapMode::existingOnly);
+    if (presetManager.isLoadedFileUnchanged (target))
+        return writeSaveTarget (target);
+
+    const auto what = presetManager.wasLoadedFileMissing () ? "was created by another program since this empty slot was opened"
+                    : target.exists ()                      ? "was changed or replaced by another program since it was loaded"
+                                                            : "was removed by another program since it was loaded";
+    CautiousQuestion::showAsync (juce::MessageBoxOptions ()
+                                     .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                     .withTitle ("Preset File Changed")
+                                     .withMessage ("The preset file '" + target.getFullPathName () + "' " + what + ".\n"
+                                                   "  Select Overwrite to write your preset over it.\n"
+                                                   "  Select Cancel to leave the file as it is.")
+                                     .withButton ("Overwrite")
+                                     .withButton ("Cancel"),
+                                 [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), target] (int result)
+                                 {
+                                     // the target asked about is the one written, whatever was opened meanwhile
+                                     if (editor != nullptr && result == 1)
+                                         editor->writeSaveTarget (target);
+                                 });
+    return false;
+}
+
+bool Assimil8orEditorComponent::writeSaveTarget (const juce::File& target)
+{
     PresetFile presetFile;
     if (! presetFile.write (target, presetProperties.getValueTree ()))
     {
@@ -476,6 +504,7 @@ bool Assimil8orEditorComponent::save ()
     }
 
     PresetProperties::copyTreeProperties (presetProperties.getValueTree (), uneditedPresetProperties.getValueTree ());
+    PresetManagerProperties (presetManagerTree, WrapMode::existingOnly).setLoadedFileContent (PresetManagerProperties::readFileContent (target));
     return true;
 }
 

@@ -65,7 +65,11 @@ public:
     juce::File getSaveTarget () const;
 
     // Writes "edit" into the save target and makes it the "unedited" preset. A missing target or
-    // a failed write shows a "Save Failed" box and changes nothing. Returns whether it was written.
+    // a failed write shows a "Save Failed" box and changes nothing. When the target no longer
+    // holds what the preset was loaded from (another program changed, replaced or removed it, or
+    // made the file of an empty slot), a "Preset File Changed" box asks first: "Overwrite"
+    // writes, "Cancel" (also Return and Escape) changes nothing. Returns whether it was written
+    // now (false while it asks).
     bool save ();
 
     // The text of a crossfade width: 1.0 "1.0V", 0.5 ".50V", 10.0 "10.V".
@@ -149,6 +153,7 @@ private:
     void stepXfadeWidth (int group, DragSpeed speed, int direction);
     void updateAllChannelTabNames ();
     void showSaveFailure (const juce::String& message);
+    bool writeSaveTarget (const juce::File& target);
 
     void showPresetToolsMenu ();
     void showChannelToolsMenu (int channelIndex);
@@ -183,6 +188,7 @@ private:
     ChannelProperties copyBufferChannelProperties;
     ZoneProperties copyBufferZoneProperties;
     SampleManagerProperties sampleManagerProperties;
+    juce::ValueTree presetManagerTree;
     bool channelCopyBufferHasData { false };
     bool zoneCopyBufferHasData { false };
     EditManager* editManager { nullptr };

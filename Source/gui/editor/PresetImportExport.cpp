@@ -11,6 +11,7 @@
 #include "audio/SampleProperties.h"
 #include "file_system/FileStat.h"
 #include "file_system/TypedNames.h"
+#include "utility/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,6 @@
 namespace
 {
     constexpr int compressionLevel = 9;
-    constexpr size_t zipWriteBufferSize = 0x8000;
     const juce::String presetExtension { ".yml" };
     const juce::String zipExtension { ".zip" };
 
@@ -274,15 +274,8 @@ PresetImportExport::Report PresetImportExport::exportZip (const juce::File& zipF
     if (zipFile.isDirectory ())
         return failed (notWritten + " A folder of that name exists.");
 
-    juce::TemporaryFile temporary (zipFile, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile (), zipWriteBufferSize);
-        auto written = out.openedOk () && builder.writeToStream (out, nullptr);
-        out.flush ();
-        if (! written || out.getStatus ().failed ())
-            return failed (notWritten);
-    }
-    if (! temporary.overwriteTargetFileWithTemporary ())
+    SafeFileWriter out (zipFile);
+    if (! builder.writeToStream (out.getStream (), nullptr) || out.commit ().failed ())
         return failed (notWritten);
     return report;
 }
@@ -305,6 +298,7 @@ std::unique_ptr<PresetImportExport::ZipImport> PresetImportExport::readZip (cons
         return zipImport;
     }
 
+    zipImport->checksums = std::make_unique<ZipChecksums> (*in);
     zipImport->zip = std::make_unique<juce::ZipFile> (in.release (), true);
     if (zipImport->zip->getNumEntries () == 0)
     {
@@ -352,11 +346,14 @@ void PresetImportExport::readEntry (ZipImport& zipImport, int entryIndex, juce::
         if (zipImport.hasPreset ())
             return leftOut ("imported", "Only the first preset of an archive is imported.");
 
-        std::unique_ptr<juce::InputStream> in (zipImport.zip->createStreamForEntry (entryIndex));
+        if (entry->uncompressedSize > PresetFile::maximumFileSize)
+            return leftOut ("imported", "It is too large to be a preset.");
+        juce::MemoryOutputStream bytes;
+        if (const auto read = readCheckedEntry (zipImport, entryIndex, &bytes); read.failed ())
+            return leftOut ("imported", read.getErrorMessage ());
+        juce::MemoryInputStream in (bytes.getData (), bytes.getDataSize (), false);
         juce::String text;
-        if (in == nullptr)
-            return leftOut ("imported", "It cannot be read.");
-        if (entry->uncompressedSize > PresetFile::maximumFileSize || ! PresetFile::readText (*in, text))
+        if (! PresetFile::readText (in, text))
             return leftOut ("imported", "It is too large to be a preset.");
         if (! PresetFile::isPresetText (text))
             return leftOut ("imported", "It is not a preset file.");
@@ -370,6 +367,10 @@ void PresetImportExport::readEntry (ZipImport& zipImport, int entryIndex, juce::
     if (storedPaths.contains (storedPath))
         return leftOut ("unpacked", "The archive holds another entry of that name, which was taken instead.");
     storedPaths.add (storedPath);
+
+    // a damaged sample is never offered to replace a card file
+    if (const auto check = readCheckedEntry (zipImport, entryIndex, nullptr); check.failed ())
+        return leftOut ("unpacked", check.getErrorMessage ());
 
     ZipImport::Sample sample { entryIndex, storedName, target, TargetState::missing };
     juce::String reason;
@@ -417,34 +418,56 @@ PresetImportExport::TargetState PresetImportExport::getTargetState (ZipImport& z
     return TargetState::different;
 }
 
+juce::Result PresetImportExport::readCheckedEntry (ZipImport& zipImport, int entryIndex, juce::OutputStream* out)
+{
+    const auto* entry = zipImport.zip->getEntry (entryIndex);
+    const auto storedChecksum = zipImport.checksums->getStoredChecksum (entryIndex, entry->filename);
+    std::unique_ptr<juce::InputStream> in (zipImport.zip->createStreamForEntry (entryIndex));
+    if (in == nullptr || ! storedChecksum.has_value ())
+        return juce::Result::fail ("It cannot be read.");
+
+    constexpr int blockSize = 65536;
+    juce::HeapBlock<char> block (blockSize);
+    juce::uint32 checksum = 0;
+    juce::int64 total = 0;
+    for (;;)
+    {
+        const auto read = in->read (block, blockSize);
+        if (read <= 0)
+            break;
+        checksum = ZipChecksums::update (checksum, block, (size_t) read);
+        total += read;
+        if (total > entry->uncompressedSize)
+            break;
+        if (out != nullptr && ! out->write (block, (size_t) read))
+            return juce::Result::fail ("It could not be unpacked into the card folder.");
+    }
+
+    if (total != entry->uncompressedSize || checksum != *storedChecksum)
+        return juce::Result::fail ("It is damaged: its data does not match the checksum the archive holds for it.");
+    return juce::Result::ok ();
+}
+
 juce::Result PresetImportExport::unpackSample (ZipImport& zipImport, const ZipImport::Sample& sample)
 {
     const auto folder = sample.target.getParentDirectory ();
     if (! folder.createDirectory ())
         return juce::Result::fail ("Its folder could not be made in the card folder.");
 
-    const auto* entry = zipImport.zip->getEntry (sample.entryIndex);
-    std::unique_ptr<juce::InputStream> in (zipImport.zip->createStreamForEntry (sample.entryIndex));
-    auto unpacked = false;
-    if (in != nullptr)
+    // a damaged entry never replaces the target, and nothing of it stays behind
+    const auto notUnpacked = juce::Result::fail ("It could not be unpacked into the card folder.");
+    auto unpacked = notUnpacked;
     {
-        // an entry shorter than the archive says is damaged: it never replaces the target
-        juce::TemporaryFile temporary (sample.target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out (temporary.getFile ());
-            unpacked = out.openedOk () && out.writeFromInputStream (*in, entry->uncompressedSize) == entry->uncompressedSize;
-            out.flush ();
-            unpacked = unpacked && out.getStatus ().wasOk ();
-        }
-        unpacked = unpacked && temporary.overwriteTargetFileWithTemporary ();
+        SafeFileWriter writer (sample.target);
+        if (writer.isOk ())
+            unpacked = readCheckedEntry (zipImport, sample.entryIndex, &writer.getStream ());
+        if (unpacked.wasOk () && writer.commit ().failed ())
+            unpacked = notUnpacked;
     }
 
-    if (! unpacked)
-    {
+    if (unpacked.failed ())
         removeEmptyFolders (folder, zipImport.rootFolder);
-        return juce::Result::fail ("It could not be unpacked into the card folder.");
-    }
-    return juce::Result::ok ();
+    return unpacked;
 }
 
 PresetImportExport::Report PresetImportExport::unpackZip (ZipImport& zipImport, DifferentFiles differentFiles)

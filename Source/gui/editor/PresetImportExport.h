@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppProperties.h"
+#include "utility/ZipChecksums.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -29,7 +30,9 @@
 // backslashes count as "/"), when it is a symbolic link, when a link or a file stands where one
 // of its folders should be, or when it is a card setup file; macOS resource forks ("__MACOSX/",
 // "._") and the desktop's own files are passed over. A different file already in the card folder
-// is only replaced when the caller says so; an identical one is left as it is.
+// is only replaced when the caller says so; an identical one is left as it is. Every entry is
+// checked against the CRC-32 and the size the archive stores for it while it is read: a damaged
+// entry is named in the notes and nothing of it is imported or unpacked.
 //
 // Everything is written through a temporary file beside its target that replaces the target
 // only once complete: no temporary folder is made and none is left behind, a failed write leaves
@@ -107,6 +110,7 @@ public:
 
         juce::Result result { juce::Result::ok () };
         std::unique_ptr<juce::ZipFile> zip;
+        std::unique_ptr<ZipChecksums> checksums;
         juce::File rootFolder;
         std::optional<juce::String> presetText;
         std::vector<Sample> samples;
@@ -133,6 +137,9 @@ private:
     void readEntry (ZipImport& zipImport, int entryIndex, juce::StringArray& storedPaths);
     static TargetState getTargetState (ZipImport& zipImport, const ZipImport::Sample& sample, juce::String& reason);
     static juce::Result unpackSample (ZipImport& zipImport, const ZipImport::Sample& sample);
+    // Reads the whole entry, into 'out' when one is given: fails when it cannot be read, or when
+    // its bytes differ from the size or the CRC-32 the archive stores for it.
+    static juce::Result readCheckedEntry (ZipImport& zipImport, int entryIndex, juce::OutputStream* out);
 
     AppProperties appProperties;
     juce::ValueTree editPreset;

@@ -796,6 +796,10 @@ void FileViewComponent::importNextSample ()
             continue;
         }
 
+        // On the card a name in another letter case is the same entry: that one is replaced.
+        if (const auto existing = EntryOperations::findEntryIgnoringCase (folder, target.getFileName ()); existing != juce::File ())
+            target = existing;
+
         if (EntryOperations::isSameEntry (source, target))
             continue;
 

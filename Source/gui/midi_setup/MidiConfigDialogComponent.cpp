@@ -3,6 +3,9 @@
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
+#include "gui/widgets/CautiousQuestion.h"
+#include "utility/FileContent.h"
+#include "utility/TextFile.h"
 
 namespace
 {
@@ -35,6 +38,7 @@ MidiConfigDialogComponent::MidiConfigDialogComponent ()
     {
         juce::AlertWindow::showAsync (options, std::move (callback));
     };
+    showQuestionBox = &CautiousQuestion::showAsync;
 }
 
 MidiConfigDialogComponent::~MidiConfigDialogComponent ()
@@ -71,7 +75,7 @@ void MidiConfigDialogComponent::loadMidiSetups ()
     const auto folderPath = appProperties.getMostRecentFolder ();
     midiSetupsFolder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File ();
 
-    juce::StringArray readFailures;
+    juce::StringArray readFailures, parseErrors;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
         MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::createIfMissing);
@@ -80,17 +84,35 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         const auto file = getMidiSetupFile (midiSetupsFolder, i);
         auto setup = MidiSetupProperties ().getValueTree ();
         unreadableFiles[static_cast<size_t> (i)] = false;
+        loadedContents[static_cast<size_t> (i)] = FileContent::read (file, MidiSetupFile::maximumFileSize);
         if (file.exists ())
         {
-            juce::StringArray lines;
-            if (const auto read = MidiSetupFile::readLines (file, lines); read.wasOk ())
-            {
-                setup = MidiSetupFile ().parse (lines);
-            }
-            else
+            // the bytes are read once: what is shown is what is recorded
+            juce::MemoryBlock bytes;
+            if (const auto read = TextFile::readData (file, MidiSetupFile::maximumFileSize, "MIDI setup", bytes); read.failed ())
             {
                 unreadableFiles[static_cast<size_t> (i)] = true;
                 readFailures.add (read.getErrorMessage ());
+            }
+            else
+            {
+                loadedContents[static_cast<size_t> (i)] = FileContent::ofBytes (bytes);
+                MidiSetupFile setupFile;
+                setup = setupFile.parse (MidiSetupFile::splitLines (MidiSetupFile::decodeText (bytes)));
+                if (! setupFile.readASetup ())
+                {
+                    // empty, or not text at all: shown as the defaults, and kept unless edited
+                    setup = MidiSetupProperties ().getValueTree ();
+                    unreadableFiles[static_cast<size_t> (i)] = true;
+                    readFailures.add ("\"" + file.getFullPathName () + "\" holds no MIDI setup.");
+                }
+                else
+                {
+                    // a value the device does not take is shown as the nearest one it does
+                    for (const auto& error : setupFile.getParseErrors ())
+                        parseErrors.add (file.getFileName () + ": " + error);
+                    MidiSetupFile::clampToRanges (setup);
+                }
             }
         }
 
@@ -98,33 +120,91 @@ void MidiConfigDialogComponent::loadMidiSetups ()
         uneditedSetup.copyFrom (editedSetup.getValueTree ());
     }
 
+    if (readFailures.isEmpty () && parseErrors.isEmpty ())
+        return;
+
+    juce::StringArray paragraphs;
     if (! readFailures.isEmpty ())
-        showMessageBox (juce::MessageBoxOptions ()
-                            .withIconType (juce::MessageBoxIconType::WarningIcon)
-                            .withTitle ("Midi Setups Not Read")
-                            .withMessage (readFailures.joinIntoString ("\n")
-                                          + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.")
-                            .withButton ("OK"),
-                        [] (int) {});
+        paragraphs.add (readFailures.joinIntoString ("\n")
+                        + "\n\nThese setups show the defaults. SAVE leaves their files as they are unless you edit them.");
+    if (! parseErrors.isEmpty ())
+        paragraphs.add ("These values are not what the device accepts:\n" + parseErrors.joinIntoString ("\n")
+                        + "\n\nThey are shown as the nearest value it accepts, which SAVE writes.");
+    showMessageBox (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle (readFailures.isEmpty () ? "Midi Setup Errors" : "Midi Setups Not Read")
+                        .withMessage (paragraphs.joinIntoString ("\n\n"))
+                        .withButton ("OK"),
+                    [] (int) {});
+}
+
+bool MidiConfigDialogComponent::isEdited (int index) const
+{
+    return ! areMidiSetupsEqual (midiSetupPropertiesListVT.getChild (index), uneditedMidiSetupPropertiesListVT.getChild (index));
+}
+
+bool MidiConfigDialogComponent::hasFileChanged (int index) const
+{
+    // a file that could not be read is left to the rule for unreadable files
+    if (unreadableFiles[static_cast<size_t> (index)])
+        return false;
+    return ! FileContent::areSame (loadedContents[static_cast<size_t> (index)],
+                                   FileContent::read (getMidiSetupFile (midiSetupsFolder, index), MidiSetupFile::maximumFileSize));
 }
 
 void MidiConfigDialogComponent::saveMidiSetups ()
+{
+    juce::StringArray changedEdited;
+    for (auto i = 0; i < numMidiSetups; ++i)
+        if (isEdited (i) && hasFileChanged (i))
+            changedEdited.add ("  midi" + juce::String (i + 1) + ".yml");
+
+    if (changedEdited.isEmpty ())
+    {
+        writeMidiSetups ();
+        return;
+    }
+
+    showQuestionBox (juce::MessageBoxOptions ()
+                         .withIconType (juce::MessageBoxIconType::WarningIcon)
+                         .withTitle ("Midi Setup Files Changed")
+                         .withMessage ("Another program changed, replaced or removed these Midi Setup files in \"" + midiSetupsFolder.getFullPathName ()
+                                       + "\" since this window read them, and you have edited their setups:\n" + changedEdited.joinIntoString ("\n")
+                                       + "\n\n  Select Overwrite to write your setups over them.\n"
+                                         "  Select Cancel to leave every file as it is.")
+                         .withButton ("Overwrite")
+                         .withButton ("Cancel"),
+                     [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
+                     {
+                         if (safeThis != nullptr && result == 1)
+                             safeThis->writeMidiSetups ();
+                     });
+}
+
+void MidiConfigDialogComponent::writeMidiSetups ()
 {
     juce::StringArray notWritten;
     for (auto i = 0; i < numMidiSetups; ++i)
     {
         MidiSetupProperties editedSetup (midiSetupPropertiesListVT.getChild (i), WrapMode::existingOnly);
         MidiSetupProperties uneditedSetup (uneditedMidiSetupPropertiesListVT.getChild (i), WrapMode::existingOnly);
-
-        // a file that could not be read is not replaced by a setup the user never saw
-        if (unreadableFiles[static_cast<size_t> (i)] && areMidiSetupsEqual (editedSetup.getValueTree (), uneditedSetup.getValueTree ()))
-            continue;
-
         const auto file = getMidiSetupFile (midiSetupsFolder, i);
+
+        // a file that could not be read is not replaced by a setup the user never saw, and
+        // neither is another program's change to a setup the user left alone
+        if (! isEdited (i))
+        {
+            if (unreadableFiles[static_cast<size_t> (i)])
+                continue;
+            if (hasFileChanged (i) && ! FileContent::isMissing (FileContent::read (file, MidiSetupFile::maximumFileSize)))
+                continue;
+        }
+
         if (MidiSetupFile ().write (file, editedSetup.getValueTree ()))
         {
             uneditedSetup.copyFrom (editedSetup.getValueTree ());
             unreadableFiles[static_cast<size_t> (i)] = false;
+            loadedContents[static_cast<size_t> (i)] = FileContent::read (file, MidiSetupFile::maximumFileSize);
         }
         else
         {

@@ -33,6 +33,10 @@ public:
     // SAVE: writes the nine setups into the folder they were read from, each through a temporary
     // file, and closes the window. When a file cannot be written the failure is reported and the
     // window stays open with the edits (the setups that were written no longer count as edited).
+    // A file that another program changed, replaced or removed since the window read it: when
+    // its setup is not edited it stays as it is on disk (a missing file is written), and when it
+    // is edited a "Midi Setup Files Changed" box first asks about all such files at once:
+    // "Overwrite" saves, "Cancel" (also Return and Escape) writes nothing.
     void saveMidiSetups ();
 
     // CANCEL: closes the window, first asking whether to lose the edits when a setup differs
@@ -54,6 +58,9 @@ public:
     // Shows a question or failure box; the callback gets the result (1 for the first button of a
     // question). The framework's asynchronous alert window unless replaced (tests).
     std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox;
+    // The same for a question whose first answer overwrites files (CautiousQuestion unless
+    // replaced).
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showQuestionBox;
 
     static inline const juce::Identifier MidiSetupPropertiesListTypeId { "MidiSetupPropertiesList" };
 
@@ -71,6 +78,10 @@ private:
     // edited flag.
     bool checkForEdits ();
     void closeWindow ();
+    void writeMidiSetups ();
+    bool isEdited (int index) const;
+    // Whether setup 'index's file no longer holds what the window read from it.
+    bool hasFileChanged (int index) const;
 
     AppProperties appProperties;
     GuiControlProperties guiControlProperties;
@@ -84,6 +95,7 @@ private:
 
     juce::File midiSetupsFolder;                           // where the setups shown were read from
     std::array<bool, numMidiSetups> unreadableFiles {};    // existed there but could not be read
+    std::array<juce::var, numMidiSetups> loadedContents;   // what each file held when read (FileContent)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConfigDialogComponent)
 };

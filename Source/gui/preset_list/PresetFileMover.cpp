@@ -1,5 +1,7 @@
 #include "PresetFileMover.h"
 
+#include "assimil8or/preset/CardFileNames.h"
+
 #include <vector>
 
 namespace
@@ -22,10 +24,18 @@ bool PresetFileMover::moveWithoutReplacing (const juce::File& source, const juce
     return source.moveFileTo (target);
 }
 
-juce::File PresetFileMover::getExchangeFile (const juce::File& second)
+juce::File PresetFileMover::getHoldingFile (const juce::File& first, const juce::File& second)
 {
-    const auto exchangeFile = second.withFileExtension ("tmp");
-    return exchangeFile.exists () ? exchangeFile.getNonexistentSibling (true) : exchangeFile;
+    const auto folder = second.getParentDirectory ();
+    juce::StringArray takenNames { first.getFileName ().toLowerCase (), second.getFileName ().toLowerCase () };
+    // every entry, folders and hidden ones included, in any letter case
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        takenNames.add (entry.getFile ().getFileName ().toLowerCase ());
+
+    for (auto number = maxPresetNumber; number >= minPresetNumber; --number)
+        if (const auto name = getPresetFileName (number) + ".yml"; ! takenNames.contains (name))
+            return folder.getChildFile (name);
+    return {};
 }
 
 juce::Result PresetFileMover::move (const juce::File& source, const juce::File& target) const
@@ -43,8 +53,11 @@ juce::Result PresetFileMover::exchange (const juce::File& first, const juce::Fil
         if (! file.existsAsFile ())
             return juce::Result::fail (quoted (file) + " does not exist any more.");
 
-    const auto exchangeFile = getExchangeFile (second);
-    return run ({ { second, exchangeFile }, { first, second }, { exchangeFile, first } });
+    const auto holdingFile = getHoldingFile (first, second);
+    if (holdingFile == juce::File ())
+        return juce::Result::fail (quoted (first) + " and " + quoted (second) + " were not exchanged: every preset number of their folder is taken, "
+                                   "and an exchange needs one free slot to hold a preset for a moment.");
+    return run ({ { second, holdingFile }, { first, second }, { holdingFile, first } });
 }
 
 juce::Result PresetFileMover::run (std::initializer_list<Step> steps) const

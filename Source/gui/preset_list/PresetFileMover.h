@@ -5,10 +5,12 @@
 #include <functional>
 
 // Renames preset files between slots: one preset into an empty slot, or two presets exchanging
-// their slots through a temporary file beside them. Every step is checked; when one fails the
-// steps already made are undone in reverse order, so both presets stay where they were, and the
-// result says what failed (and, should an undo fail too, where the preset now is). No step ever
-// renames onto an existing file.
+// their slots. Every step is one rename, so at every moment, a crash included, each preset is
+// held by a preset file name of its folder: an exchange parks one preset in a free slot of the
+// same folder for a moment, never under a hidden or temporary name. Every step is checked; when
+// one fails the steps already made are undone in reverse order, so both presets stay where they
+// were, and the result says what failed (and, should an undo fail too, where the preset now
+// is). No step ever renames onto an existing file.
 class PresetFileMover
 {
 public:
@@ -21,14 +23,15 @@ public:
     // 'source' takes the name 'target', which must not exist.
     juce::Result move (const juce::File& source, const juce::File& target) const;
 
-    // 'first' and 'second', which must both exist, exchange their contents by three renames:
-    // second to a temporary name, first to second, the temporary file to first. The temporary
-    // file is named after 'second' with the extension ".tmp", or a numbered variant of that
-    // name when such a file exists already (an existing file is never replaced).
+    // 'first' and 'second', which must both exist in one folder, exchange their contents by
+    // three renames: second to a free slot's name, first to second, the free slot to first.
+    // Fails, renaming nothing, when the folder has no free slot.
     juce::Result exchange (const juce::File& first, const juce::File& second) const;
 
-    // The name the exchange of 'second' uses for its temporary file.
-    static juce::File getExchangeFile (const juce::File& second);
+    // The free slot the exchange of 'first' and 'second' parks a preset in: the preset file of
+    // the highest number from 199 down that no entry of their folder has in any letter case;
+    // no file when every number is taken.
+    static juce::File getHoldingFile (const juce::File& first, const juce::File& second);
 
     // Renames 'source' to 'target' unless 'target' exists already.
     static bool moveWithoutReplacing (const juce::File& source, const juce::File& target);

@@ -10,6 +10,8 @@
 #include "file_system/FolderProperties.h"
 #include "gui/preset_list/PresetFileMover.h"
 #include "gui/widgets/SectionHeaderMenu.h"
+#include "utility/FileContent.h"
+#include "utility/TextFile.h"
 
 namespace
 {
@@ -87,6 +89,7 @@ void PresetListComponent::init (juce::ValueTree rootTree)
         listedRootPath = FolderProperties (directoryDataProperties.getRootFolderVT (), WrapMode::existingOnly).getName ();
 
     PresetManagerProperties presetManagerProperties (runtimeRootProperties.getValueTree (), WrapMode::createIfMissing);
+    presetManagerTree = presetManagerProperties.getValueTree ();
     uneditedPresetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::UneditedPresetName),
                                    WrapMode::existingOnly, ChangeCallbacks::on);
     editPresetProperties.wrap (presetManagerProperties.getPresetVT (PresetManagerProperties::EditPresetName),
@@ -215,25 +218,40 @@ juce::File PresetListComponent::getPresetFile (int presetNumber) const
     return presetFile;
 }
 
-juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const
+juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree, juce::var* content) const
 {
     PresetFile reader;
-    if (const auto result = readPresetFile (presetFile, reader); result.failed ())
+    if (const auto result = readPresetFile (presetFile, reader, content); result.failed ())
         return result;
     reader.copyTo (presetTree);
     return juce::Result::ok ();
 }
 
-juce::Result PresetListComponent::readPresetFile (const juce::File& presetFile, PresetFile& reader)
+juce::Result PresetListComponent::readPresetFile (const juce::File& presetFile, PresetFile& reader, juce::var* content)
 {
     // No file at all is an empty slot: the preset of an empty text. Anything else that is there
-    // must be a preset file that can be read.
+    // must be a preset file that can be read. The bytes are read once: what is parsed is what is
+    // recorded.
     if (FileStat::of (presetFile, false).kind == FileStat::Kind::missing)
     {
         reader.parseText ({});
+        if (content != nullptr)
+            *content = PresetManagerProperties::readFileContent (presetFile);
         return juce::Result::ok ();
     }
-    return reader.read (presetFile);
+
+    juce::MemoryBlock bytes;
+    if (const auto read = TextFile::readData (presetFile, PresetFile::maximumFileSize, "preset", bytes); read.failed ())
+        return read;
+    reader.parseText (TextFile::decode (bytes));
+    if (content != nullptr)
+        *content = FileContent::ofBytes (bytes);
+    return juce::Result::ok ();
+}
+
+void PresetListComponent::setLoadedFileContent (const juce::var& content)
+{
+    PresetManagerProperties (presetManagerTree, WrapMode::existingOnly).setLoadedFileContent (content);
 }
 
 juce::File PresetListComponent::getLoadedFile () const
@@ -291,17 +309,22 @@ void PresetListComponent::loadSlot (int presetNumber, juce::File presetFile)
 void PresetListComponent::loadPreset (const juce::File& presetFile)
 {
     PresetFile reader;
-    if (const auto result = readPresetFile (presetFile, reader); result.failed ())
+    juce::var content;
+    if (const auto result = readPresetFile (presetFile, reader, &content); result.failed ())
     {
         // Nothing changes: the editor keeps its preset and SAVE its file.
         showFailure ("Load Failed", result.getErrorMessage ());
         selectLoadedRow ();
         return;
     }
-
+    // The preset is the slot's, whatever number its text gives (none in an empty or damaged
+    // file, an old one in a file given a new number): SAVE numbers it after the slot too.
     reader.copyTo (uneditedPresetProperties.getValueTree ());
+    if (const auto number = getPresetNumberFromName (presetFile); number >= minPresetNumber && number <= maxPresetNumber)
+        uneditedPresetProperties.setId (number, false);
     showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
+    setLoadedFileContent (content);
     selectLoadedRow ();
 }
 
@@ -324,6 +347,7 @@ void PresetListComponent::loadDefault (int presetNumber, const juce::File& prese
     copyDefaultInto (uneditedPresetProperties.getValueTree (), presetNumber);
     showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
+    setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
     selectLoadedRow ();
 }
 
@@ -494,7 +518,10 @@ void PresetListComponent::overwritePreset (const juce::File& presetFile, int pre
     }
 
     if (presetFile == getLoadedFile ())
+    {
         setLoadedPresetNumber (copyBufferPresetProperties.getValueTree (), presetNumber);
+        setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
+    }
 }
 
 void PresetListComponent::deletePreset (int presetNumber)
@@ -510,7 +537,10 @@ void PresetListComponent::deletePreset (int presetNumber)
                           return;
                       }
                       if (presetFile == getLoadedFile ())
+                      {
                           setLoadedPresetNumber (getDefaultPresetVT (), presetNumber);
+                          setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
+                      }
                   });
 }
 
@@ -568,7 +598,8 @@ void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int pr
     // The loaded slot's file now holds another preset: the editor holds it too, so SAVE never
     // writes over it with what the slot held before.
     PresetProperties moved;
-    if (const auto result = loadPresetFile (presetFile, moved.getValueTree ()); result.failed ())
+    juce::var content;
+    if (const auto result = loadPresetFile (presetFile, moved.getValueTree (), &content); result.failed ())
     {
         // not a preset file the list can read (the list showed it unnamed): the editor keeps
         // what it holds
@@ -576,4 +607,5 @@ void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int pr
         return;
     }
     setLoadedPresetNumber (moved.getValueTree (), presetNumber);
+    setLoadedFileContent (content);
 }

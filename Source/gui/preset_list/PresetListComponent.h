@@ -62,8 +62,9 @@ public:
     juce::File getPresetFile (int presetNumber) const;
 
     // Reads a preset file into 'presetTree'; a missing file gives the preset of an empty text.
-    // Fails, changing nothing, when the file exists but cannot be read.
-    juce::Result loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree) const;
+    // Fails, changing nothing, when the file exists but cannot be read. 'content', when given,
+    // receives what the file held as PresetManagerProperties records it.
+    juce::Result loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree, juce::var* content = nullptr) const;
 
     // The slot menu of a row, as a right click on it shows it.
     juce::PopupMenu createSlotMenu (int row);
@@ -102,8 +103,9 @@ private:
     void loadDefault (int presetNumber, const juce::File& presetFile);
     // Makes "edit" what "unedited" holds.
     void showInEditor ();
-    // Reads a preset file (a missing one as an empty text) into 'reader'.
-    static juce::Result readPresetFile (const juce::File& presetFile, PresetFile& reader);
+    // Reads a preset file (a missing one as an empty text) into 'reader'; 'content', when given,
+    // receives what loadPresetFile records of the file.
+    static juce::Result readPresetFile (const juce::File& presetFile, PresetFile& reader, juce::var* content);
     juce::File getLoadedFile () const;
     void selectLoadedRow ();
     void copyDefaultInto (juce::ValueTree presetTree, int presetNumber);
@@ -118,6 +120,8 @@ private:
     void moveSlotFiles (int fromNumber, int toNumber);
     void reloadLoadedSlot (const juce::File& presetFile, int presetNumber);
     void setLoadedPresetNumber (juce::ValueTree source, int presetNumber);
+    // Records what the loaded slot's file holds, for SAVE's check that nobody changed it since.
+    void setLoadedFileContent (const juce::var& content);
     void showFailure (const juce::String& title, const juce::String& message);
     // A question box with "YES" and "NO"; 'onYes' runs after "YES" while the list still exists.
     void askToConfirm (const juce::String& title, const juce::String& message, std::function<void ()> onYes);
@@ -127,6 +131,7 @@ private:
     PresetProperties editPresetProperties;
     PresetProperties uneditedPresetProperties;
     PresetProperties copyBufferPresetProperties;
+    juce::ValueTree presetManagerTree;
 
     juce::ToggleButton showAllPresets;
     juce::ListBox presetListBox;

@@ -2,10 +2,11 @@
 
 #include "LocateFileComponent.h"
 #include "RenameDialogContent.h"
+#include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "app/SystemServices.h"
-#include "app/ThreadedLogger.h"
 #include "assimil8or/preset/CardFileNames.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "assimil8or/validator/FixerEntryProperties.h"
 #include "assimil8or/validator/ValidatorResultListProperties.h"
@@ -108,6 +109,16 @@ Assimil8orValidatorComponent::Assimil8orValidatorComponent ()
 {
     setOpaque (true);
     showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    chooseFile = [this] (const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
+    {
+        fileChooser = std::make_unique<juce::FileChooser> (title, startFolder, juce::String ());
+        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+            {
+                const auto results = chooser.getURLResults ();
+                onChosen (results.size () == 1 && results[0].isLocalFile () ? results[0].getLocalFile () : juce::File ());
+            });
+    };
 
     addAndMakeVisible (validatorToolWindow);
 
@@ -142,6 +153,9 @@ void Assimil8orValidatorComponent::init (juce::ValueTree rootTree)
     auto runtimeRoot = runtimeRootProperties.getValueTree ();
 
     directoryDataProperties.wrap (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::on);
+    runtimeRootTree = runtimeRoot;
+    PersistentRootProperties persistentRootProperties (rootTree);
+    appProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
 
     SystemServices systemServices (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
     audioManager = systemServices.getAudioManager ();
@@ -182,13 +196,39 @@ void Assimil8orValidatorComponent::init (juce::ValueTree rootTree)
 
 void Assimil8orValidatorComponent::refreshResults (juce::String scanStatus)
 {
+    const auto idle = scanStatus == ValidatorProperties::idleStatus;
+    if (! idle)
+        rememberTablePlace ();
     visibleResults.clear ();
-    if (scanStatus == ValidatorProperties::idleStatus)
+    if (idle)
         buildVisibleResultList ();
     validationResultsListBox.updateContent ();
     updateHeader ();
     resized ();
+    if (idle)
+        restoreTablePlace ();
     repaint ();
+}
+
+void Assimil8orValidatorComponent::rememberTablePlace ()
+{
+    // the first pass after a fix empties the table: what it showed is kept until rows come back
+    if (visibleResults.empty () || tablePlace.has_value ())
+        return;
+    const auto* viewport = validationResultsListBox.getViewport ();
+    tablePlace = std::make_pair (viewport != nullptr ? viewport->getViewPositionY () : 0, validationResultsListBox.getSelectedRow ());
+}
+
+void Assimil8orValidatorComponent::restoreTablePlace ()
+{
+    if (! tablePlace.has_value () || visibleResults.empty ())
+        return;
+    const auto [scrollY, selectedRow] = *tablePlace;
+    tablePlace.reset ();
+    if (selectedRow >= 0)
+        validationResultsListBox.selectRow (juce::jmin (selectedRow, getNumRows () - 1), true, true);
+    if (auto* viewport = validationResultsListBox.getViewport ())
+        viewport->setViewPosition (viewport->getViewPositionX (), scrollY);
 }
 
 void Assimil8orValidatorComponent::buildTypeFilter ()
@@ -379,11 +419,26 @@ void Assimil8orValidatorComponent::forEachFixerEntry (const std::function<void (
     });
 }
 
+std::vector<std::pair<juce::String, juce::String>> Assimil8orValidatorComponent::getDistinctFixes (juce::ValueTree resultTree)
+{
+    // a file with several faults of one kind has one entry for each, all fixed by the one fix
+    std::vector<std::pair<juce::String, juce::String>> fixes;
+    Result (resultTree).forEachFixerEntry ([&fixes] (juce::ValueTree fixerTree)
+    {
+        const Fixer fixer (fixerTree);
+        auto fix = std::make_pair (fixer.getType (), fixer.getFilename ());
+        if (std::find (fixes.begin (), fixes.end (), fix) == fixes.end ())
+            fixes.push_back (std::move (fix));
+        return true;
+    });
+    return fixes;
+}
+
 juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resultTree)
 {
-    const Result result (resultTree);
     juce::PopupMenu menu;
-    const auto numFixes = result.getNumFixerEntries ();
+    const auto fixes = getDistinctFixes (resultTree);
+    const auto numFixes = fixes.size ();
     if (numFixes == 0)
         return menu;
 
@@ -397,11 +452,8 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
         };
     };
 
-    result.forEachFixerEntry ([&] (juce::ValueTree fixerTree)
+    for (const auto& [type, filename] : fixes)
     {
-        const Fixer fixer (fixerTree);
-        const auto type = fixer.getType ();
-        const auto filename = fixer.getFilename ();
         const juce::File file (filename);
 
         if (numFixes == 1)
@@ -414,7 +466,7 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
                 menu.addItem ("Rename", run ([filename] (auto& view) { view.openRenameDialog (filename, getMaxNameLength (filename)); }));
                 menu.addItem ("Auto Rename", run ([filename] (auto& view) { view.autoRename (filename, true); }));
             }
-            return false;
+            break;
         }
 
         if (type == Fixer::FixerTypeRenameFile)
@@ -425,23 +477,15 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
             menu.addItem ("Convert " + file.getFileName (), run ([filename] (auto& view) { view.convertFile (filename); }));
         else if (type == Fixer::FixerTypeFileNotFound)
             menu.addItem ("Find " + file.getFileName (), run ([filename] (auto& view) { view.locateFile (filename); }));
-        return true;
-    });
+    }
     return menu;
 }
 
 void Assimil8orValidatorComponent::offerFixes (juce::ValueTree resultTree, const juce::MouseEvent&)
 {
-    const Result result (resultTree);
-    if (result.getNumFixerEntries () == 1)
+    if (const auto fixes = getDistinctFixes (resultTree); fixes.size () == 1)
     {
-        juce::String type, filename;
-        result.forEachFixerEntry ([&type, &filename] (juce::ValueTree fixerTree)
-        {
-            type = Fixer (fixerTree).getType ();
-            filename = Fixer (fixerTree).getFilename ();
-            return false;
-        });
+        const auto& [type, filename] = fixes.front ();
         if (type == Fixer::FixerTypeRenameFolder)
             return openRenameDialog (filename, maxFolderNameLength);
         if (type == Fixer::FixerTypeConvert)
@@ -556,12 +600,56 @@ juce::File Assimil8orValidatorComponent::getAutoRenameTarget (const juce::File& 
     return {};
 }
 
+CardRepairs::LoadedPreset Assimil8orValidatorComponent::getLoadedPreset () const
+{
+    CardRepairs::LoadedPreset loaded;
+    const auto mruList = appProperties.getMruList ();
+    if (mruList.isEmpty () || ! juce::File::isAbsolutePath (mruList[0]) || ! runtimeRootTree.isValid ())
+        return loaded;
+    loaded.presetFile = juce::File (mruList[0]);
+    const PresetManagerProperties presets (runtimeRootTree, WrapMode::existingOnly);
+    for (const auto& name : { PresetManagerProperties::EditPresetName, PresetManagerProperties::UneditedPresetName })
+        if (auto preset = presets.getPresetVT (name); preset.isValid ())
+            loaded.buffers.add (preset);
+    return loaded;
+}
+
+juce::Result Assimil8orValidatorComponent::renameEntry (const juce::File& entry, const juce::String& newName)
+{
+    return CardRepairs::renameEntry (entry, newName, getLoadedPreset ());
+}
+
+juce::Result Assimil8orValidatorComponent::tryAutoRename (const juce::File& entry)
+{
+    const auto failed = [&entry] (const juce::String& reason)
+    { return juce::Result::fail ("'" + entry.getFullPathName () + "' could not be renamed: " + reason); };
+
+    if (FileStat::of (entry, false).kind == FileStat::Kind::missing)
+        return failed ("it does not exist any more.");
+
+    const auto target = getAutoRenameTarget (entry);
+    if (target == juce::File ())
+    {
+        if (isPresetFile (entry) && ! entry.isDirectory ())
+        {
+            const auto number = getPresetNumberFromName (entry);
+            if (number >= minPresetNumber && number <= maxPresetNumber && entry.getFileName () == getPresetFileName (number) + ".yml")
+                return juce::Result::ok ();   // nothing to do
+            return failed ("every preset number from " + juce::String (minPresetNumber) + " to " + juce::String (maxPresetNumber)
+                           + " is taken in its folder.");
+        }
+        return failed ("no free name the card accepts was found for it in its folder.");
+    }
+
+    if (const auto result = renameEntry (entry, target.getFileName ()); result.failed ())
+        return failed (result.getErrorMessage ());
+    return juce::Result::ok ();
+}
+
 void Assimil8orValidatorComponent::autoRename (juce::String fullPath, bool requestRescan)
 {
-    const juce::File entry (fullPath);
-    if (const auto target = getAutoRenameTarget (entry); target != juce::File ())
-        if (const auto result = EntryOperations::rename (entry, target.getFileName ()); result.failed ())
-            debugLog ("Assimil8orValidatorComponent", "Auto Rename: " + result.getErrorMessage ());
+    if (const auto result = tryAutoRename (juce::File (fullPath)); result.failed ())
+        showFailure ("Auto Rename Failed", result.getErrorMessage ());
 
     if (requestRescan)
         directoryDataProperties.triggerStartScan ();
@@ -581,9 +669,14 @@ void Assimil8orValidatorComponent::renameAll ()
     {
         return a.length () > b.length ();
     });
+    juce::StringArray failures;
     for (const auto& path : paths)
-        autoRename (path, false);
+        if (const auto result = tryAutoRename (juce::File (path)); result.failed ())
+            failures.add (result.getErrorMessage ());
 
+    // one box for the whole batch
+    if (! failures.isEmpty ())
+        showFailure ("Rename All Failed", failures.joinIntoString ("\n"));
     directoryDataProperties.triggerStartScan ();
 }
 
@@ -604,32 +697,50 @@ void Assimil8orValidatorComponent::showConversionFailedAlert (juce::String messa
     showFailure ("Conversion Failed", message);
 }
 
-void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
+juce::String Assimil8orValidatorComponent::convertOne (const juce::File& source, bool& cardChanged)
 {
-    const juce::File source (fullPath);
+    cardChanged = false;
+    // what failed, and on the next line the file it failed on
+    const auto failure = [&source] (const juce::String& what) { return what + "\n'" + source.getFullPathName () + "'"; };
     if (audioManager == nullptr)
-        return showConversionFailedAlert ("Failure to create reader");
+        return failure ("Failure to create reader");
 
     const auto isWav = source.hasFileExtension ("wav");
     const auto target = isWav ? source : source.getSiblingFile (AudioManager::getWavFileName (source));
     if (! isWav && EntryOperations::isNameTaken (source.getParentDirectory (), target.getFileName ()))
-        return showConversionFailedAlert ("'" + source.getFileName () + "' was not converted, because an entry named '"
-                                          + target.getFileName () + "' exists already");
+        return failure ("'" + source.getFileName () + "' was not converted, because an entry named '" + target.getFileName () + "' exists already");
 
     switch (audioManager->convertToAssimil8orWav (source, target))
     {
         case AudioManager::WriteResult::written: break;
-        case AudioManager::WriteResult::noReader: return showConversionFailedAlert ("Failure to create reader");
+        case AudioManager::WriteResult::noReader: return failure ("Failure to create reader");
         case AudioManager::WriteResult::wrongChannelCount:
-        case AudioManager::WriteResult::noWriter: return showConversionFailedAlert ("Failure to create writer");
-        case AudioManager::WriteResult::writeFailed: return showConversionFailedAlert ("Failure to write new file");
+        case AudioManager::WriteResult::noWriter: return failure ("Failure to create writer");
+        case AudioManager::WriteResult::writeFailed: return failure ("Failure to write new file");
     }
 
-    // the converted file is complete under its new name: only now does the original go
-    if (! isWav && ! source.deleteFile ())
-        showConversionFailedAlert ("Failure to delete original file");
+    // the presets that name the original name the converted file before the original goes
+    if (! isWav)
+        if (const auto followed = CardRepairs::followReplacedSample (source, target, getLoadedPreset ()); followed.failed ())
+        {
+            target.deleteFile ();
+            return failure ("'" + source.getFileName () + "' was not converted. " + followed.getErrorMessage ());
+        }
 
-    directoryDataProperties.triggerStartScan ();
+    // the converted file is complete under its new name: only now does the original go
+    cardChanged = true;
+    if (! isWav && ! source.deleteFile ())
+        return failure ("Failure to delete original file");
+    return {};
+}
+
+void Assimil8orValidatorComponent::convertFile (juce::String fullPath)
+{
+    auto cardChanged = false;
+    if (const auto failure = convertOne (juce::File (fullPath), cardChanged); failure.isNotEmpty ())
+        showConversionFailedAlert (failure);
+    if (cardChanged)
+        directoryDataProperties.triggerStartScan ();
 }
 
 void Assimil8orValidatorComponent::convertAll ()
@@ -640,14 +751,58 @@ void Assimil8orValidatorComponent::convertAll ()
         if (type == Fixer::FixerTypeConvert)
             paths.addIfNotAlreadyThere (filename);
     });
+
+    // one box for the whole batch, each failure with its file
+    juce::StringArray failures;
     for (const auto& path : paths)
-        convertFile (path);
+    {
+        auto cardChanged = false;
+        if (const auto failure = convertOne (juce::File (path), cardChanged); failure.isNotEmpty ())
+            failures.add (failure);
+    }
+    if (! failures.isEmpty ())
+        showConversionFailedAlert (failures.joinIntoString ("\n\n"));
 
     directoryDataProperties.triggerStartScan ();
 }
 
 // ---------------------------------------------------------------------------------------------
 // missing files
+
+juce::String Assimil8orValidatorComponent::getLocateProblem (const juce::File& found, const juce::File& missing) const
+{
+    const auto name = missing.getFileName ();
+    const auto quotedName = "'" + name + "'";
+    if (const auto checked = TypedNames::check (name); checked.failed ())
+        return "the card cannot hold the name " + quotedName + ": " + checked.getErrorMessage ();
+    if (const auto invalid = getInvalidCardNameCharacters (name); invalid.isNotEmpty ())
+        return "the card does not accept the characters '" + invalid + "' of the name " + quotedName;
+    if (name.length () > maxFileNameLength)
+        return "the name " + quotedName + " is longer than the " + juce::String (maxFileNameLength) + " characters the card accepts";
+    if (! missing.hasFileExtension ("wav"))
+        return quotedName + " is no WAV file's name, and the card plays WAV files only";
+
+    const auto foundName = "'" + found.getFileName () + "'";
+    const auto reader = audioManager != nullptr ? audioManager->getReaderFor (found) : nullptr;
+    if (reader == nullptr)
+        return foundName + " cannot be read as audio";
+    if (reader->getFormatName () != juce::WavAudioFormat ().getFormatName ())
+        return foundName + " holds " + reader->getFormatName () + " data, which is no WAV file under the name " + quotedName;
+
+    juce::StringArray faults;
+    if (reader->usesFloatingPointData)
+        faults.add ("floating-point samples");
+    if (reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
+        faults.add (juce::String (reader->bitsPerSample) + " bits");
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        faults.add (juce::String (reader->numChannels) + " channels");
+    if (! (reader->sampleRate > 0.0 && reader->sampleRate <= 192000.0))
+        faults.add (juce::String (reader->sampleRate, 0) + " Hz");
+    if (! faults.isEmpty ())
+        return foundName + " is a WAV file that the device does not play (" + faults.joinIntoString (", ")
+             + "): convert it first";
+    return {};
+}
 
 bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, const juce::File& missing)
 {
@@ -657,6 +812,8 @@ bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, con
         problem = "'" + missing.getFullPathName () + "' is not inside the card folder";
     else if (EntryOperations::isSameEntry (found, missing))
         return true;
+    else if (const auto rejected = getLocateProblem (found, missing); rejected.isNotEmpty ())
+        problem = "No copy was made, because " + rejected + ".";
     else if (const auto result = EntryOperations::copyToNewFile (found, missing); result.failed ())
         problem = result.getErrorMessage ();
     else
@@ -668,16 +825,17 @@ bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, con
 
 void Assimil8orValidatorComponent::locateFile (juce::String missingFilePath)
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Please locate the missing file...", juce::File (), juce::String ());
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFilePath] (const juce::FileChooser& chooser)
+    // opens where the preset expects the file, and names it
+    const juce::File missingFile (missingFilePath);
+    auto startFolder = missingFile.getParentDirectory ();
+    if (! startFolder.isDirectory ())
+        startFolder = juce::File (directoryDataProperties.getRootFolder ());
+    chooseFile ("Please locate the missing file '" + missingFile.getFileName () + "'...", startFolder,
+        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this), missingFile] (const juce::File& chosen)
         {
-            if (safeThis == nullptr)
+            if (safeThis == nullptr || chosen == juce::File ())
                 return;
-            const auto results = chooser.getURLResults ();
-            if (results.size () != 1 || ! results[0].isLocalFile ())
-                return;
-            safeThis->copyLocatedFile (results[0].getLocalFile (), juce::File (missingFilePath));
+            safeThis->copyLocatedFile (chosen, missingFile);
             safeThis->directoryDataProperties.triggerStartScan ();
         });
 }
@@ -743,14 +901,25 @@ void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int 
 {
     closeDialog (renameDialog);
 
+    const auto safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this);
     auto content = std::make_unique<RenameDialogContent> (juce::File (fullPath), maxNameLength,
-        [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this)] (bool renamed)
+        [safeThis] (bool renamed)
         {
             if (renamed && safeThis != nullptr)
                 safeThis->directoryDataProperties.triggerStartScan ();
         });
+    content->renameEntry = [safeThis] (const juce::File& entry, const juce::String& newName)
+    {
+        if (safeThis == nullptr)
+            return juce::Result::fail ("The validator is gone.");
+        return safeThis->renameEntry (entry, newName);
+    };
     content->setSize (380, 110);
+    auto* nameField = &content->getNameField ();
     renameDialog = launchDialog (std::move (content), "Rename", dialogBackgroundColour, false, this);
+    // keys typed at once go to the new name, not to the window below
+    if (renameDialog != nullptr)
+        nameField->grabKeyboardFocus ();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,12 +2,15 @@
 
 #include "ValidatorComponentProperties.h"
 #include "ValidatorToolWindow.h"
+#include "app/AppProperties.h"
+#include "assimil8or/validator/CardRepairs.h"
 #include "assimil8or/validator/ValidatorProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -26,9 +29,12 @@ class AudioManager;
 // file to rename or several fixes get a menu.
 //
 // The fixes change the card's files on the message thread and then ask for a new scan, whose
-// validation pass replaces the rows. A rename never replaces an entry and stays in the entry's
-// folder; a conversion replaces its file only with a complete new one; a located file is copied
-// only to a new file inside the card folder.
+// validation pass replaces the rows; the table keeps its scroll position and the selected row's
+// place across it. A rename never replaces an entry and stays in the entry's folder; a
+// conversion replaces its file only with a complete new one; a located file is copied only to a
+// new file inside the card folder, and only when the validator would accept it there. A sample
+// that a fix gives another name is followed by the presets of its folder and by the loaded
+// preset (CardRepairs).
 class Assimil8orValidatorComponent : public juce::Component,
                                      public juce::TableListBoxModel,
                                      private juce::AsyncUpdater
@@ -55,8 +61,17 @@ public:
     juce::PopupMenu makeFixMenu (juce::ValueTree resultTree);
 
     // Gives a file or folder a name the card accepts (getAutoRenameTarget) in its own folder; a
-    // failure changes nothing and is not reported. A new scan is requested when asked for.
+    // failure changes nothing and is shown in an "Auto Rename Failed" box naming the entry and
+    // the reason (no free name or preset number, a read-only card, ...). A new scan is requested
+    // when asked for.
     void autoRename (juce::String fullPath, bool requestRescan);
+
+    // Renames an entry of the card as every rename fix does (CardRepairs::renameEntry): the
+    // presets of its folder and the loaded preset follow a renamed sample.
+    juce::Result renameEntry (const juce::File& entry, const juce::String& newName);
+
+    // The preset loaded into the editor, whose buffers follow renamed samples.
+    CardRepairs::LoadedPreset getLoadedPreset () const;
 
     // A name of at most 43 characters is never passed: keeps the first and last characters and
     // drops the second to last, and every lower-case vowel between that does not follow a
@@ -74,21 +89,31 @@ public:
 
     // Rewrites an audio file as a WAV file the device plays (AudioManager::convertToAssimil8orWav),
     // under its own name with the extension "wav"; a file of another extension is removed once
-    // its WAV file is complete. Each failure is shown in a "Conversion Failed" box and leaves the
-    // file as it was.
+    // its WAV file is complete. Each failure is shown in a "Conversion Failed" box, what failed
+    // and on the next line the file, and leaves the file as it was. "Convert All" shows one box
+    // for all its failures.
     void convertFile (juce::String fullPath);
 
-    // Lets the user choose a file and copies it to 'missingFilePath'.
+    // Lets the user choose a file, in a chooser that opens in the missing file's folder and
+    // names it, and copies it to 'missingFilePath'.
     void locateFile (juce::String missingFilePath);
     // Copies each found file to its missing file's path (copyLocatedFile), then opens the locate
     // dialog again for the files still missing, in the folder the open dialog shows.
     void copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles);
-    // Copies 'found' to 'missing', a path inside the card folder at which nothing exists;
-    // a failure is shown in a "Copy Failed" box.
+    // Copies 'found' to 'missing', a path inside the card folder at which nothing exists, when
+    // the validator would accept the copy there: a name the card holds and audio of the type its
+    // extension gives, in a format the device plays. A failure, or why no copy is made, is
+    // shown in a "Copy Failed" box.
     bool copyLocatedFile (const juce::File& found, const juce::File& missing);
+    // Why the validator would reject 'found' copied to 'missing'; empty when it would not.
+    juce::String getLocateProblem (const juce::File& found, const juce::File& missing) const;
 
     // How the view tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
+    // How the view lets the user choose one file: by default the framework's chooser, titled and
+    // opened in the folder given; 'onChosen' gets the file, or none when the user cancels.
+    std::function<void (const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)>
+        chooseFile;
 
     void paint (juce::Graphics& g) override;
     void resized () override;
@@ -127,24 +152,37 @@ private:
     void buildVisibleResultList ();
     void updateHeader ();
     void applyViewFilter ();
+    // Keeps the table's scroll position and selected row while a pass runs, and puts them back.
+    void rememberTablePlace ();
+    void restoreTablePlace ();
 
     // The fixes of one result, for a click on its "Fix" cell.
     void offerFixes (juce::ValueTree resultTree, const juce::MouseEvent& event);
     // The tool bar's batch fixes, over every result of the copy.
+    // "Rename All" shows one "Rename All Failed" box for all its failures.
     void renameAll ();
     void convertAll ();
+    // The automatic rename of one entry; a failure names the entry and the reason.
+    juce::Result tryAutoRename (const juce::File& entry);
+    // The conversion of one file: empty, or what failed and the file. 'cardChanged' tells
+    // whether a converted file was written.
+    juce::String convertOne (const juce::File& source, bool& cardChanged);
     void locateAll ();
 
     // Opens the locate dialog for 'missingFiles'.
     void handleAsyncUpdate () override;
     void showConversionFailedAlert (juce::String message);
     void showFailure (const juce::String& title, const juce::String& message);
+    // The distinct fixes of a result (its fixer entries, each (type, file) once), in order.
+    static std::vector<std::pair<juce::String, juce::String>> getDistinctFixes (juce::ValueTree resultTree);
     // Calls 'visit' with the type and file name of every fixer entry of the copy, in order.
     void forEachFixerEntry (const std::function<void (const juce::String& type, const juce::String& filename)>& visit) const;
 
     ValidatorProperties validatorProperties;
     ValidatorComponentProperties validatorComponentProperties;
     DirectoryDataProperties directoryDataProperties;
+    AppProperties appProperties;
+    juce::ValueTree runtimeRootTree;
     ValidatorToolWindow validatorToolWindow;
     juce::TableListBox validationResultsListBox;
     std::vector<juce::ValueTree> visibleResults;
@@ -156,6 +194,8 @@ private:
     juce::ValueTree resultListSnapshot;
     juce::String locateStartFolder;
     std::vector<juce::File> missingFiles;
+    // where the table was when a pass started: its scroll position and selected row
+    std::optional<std::pair<int, int>> tablePlace;
 
     int infoCount { 0 };
     int warningCount { 0 };

@@ -25,11 +25,6 @@ namespace
         return listed.joinIntoString (" ");
     }
 
-    // Exists as anything, a dangling link included.
-    bool entryExists (const juce::File& file)
-    {
-        return file.exists () || file.isSymbolicLink ();
-    }
 }
 
 RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength, std::function<void (bool renamed)> onDoneCallback)
@@ -75,6 +70,7 @@ RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength
     addAndMakeVisible (problemLabel);
 
     showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    renameEntry = [] (const juce::File& entry, const juce::String& newName) { return EntryOperations::rename (entry, newName); };
 }
 
 RenameDialogContent::~RenameDialogContent () = default;
@@ -111,9 +107,9 @@ RenameDialogContent::NameCheck RenameDialogContent::checkName () const
         return { false, "A name can be at most " + juce::String (maxNameLength) + " characters long"
                             + (newName.length () > newNameEditor.getText ().trim ().length () ? " with its extension." : ".") };
 
-    // the item itself under another letter case is no other entry
-    const auto caseOnly = newName.equalsIgnoreCase (item.getFileName ()) && EntryOperations::isSameEntry (newFile, item);
-    if (entryExists (newFile) && ! caseOnly)
+    // the card's file system ignores letter case: a name another entry has in any case is
+    // taken, while the item itself under another letter case is no other entry
+    if (EntryOperations::isNameTakenByOther (item.getParentDirectory (), newName, item))
         return { false, "An entry named " + quoted (newName) + " already exists." };
 
     return { true, {} };
@@ -132,7 +128,8 @@ void RenameDialogContent::doRename ()
         return;
 
     const auto newName = getNewName ();
-    if (EntryOperations::rename (item, newName).wasOk ())
+    const auto renamed = renameEntry (item, newName);
+    if (renamed.wasOk ())
     {
         closeDialog (true);
         return;
@@ -141,7 +138,8 @@ void RenameDialogContent::doRename ()
     showMessageBox (juce::MessageBoxOptions ()
                         .withIconType (juce::MessageBoxIconType::WarningIcon)
                         .withTitle ("Rename Failed")
-                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName))
+                        .withMessage ("Unable to rename " + quoted (item.getFileName ()) + " to " + quoted (newName)
+                                      + (renamed.getErrorMessage ().isNotEmpty () ? "\n" + renamed.getErrorMessage () : juce::String ()))
                         .withButton (TRANS ("OK")));
     checkNewName ();
 }

@@ -7,7 +7,7 @@
 // The content of the "Rename" dialog, with which the user renames one file or folder of the card
 // that the validator flagged. It shows the current name and takes the new one; OK is enabled only
 // for a name the card accepts (a single entry of the item's folder, only characters the device
-// accepts, at most the given length) that no other entry of the folder has. A file keeps its
+// accepts, at most the given length) that no other entry of the folder has in any letter case. A file keeps its
 // extension when the new name has none. A new name that differs from the current one only in
 // letter case is renamed through a temporary name, so it works on card file systems that ignore
 // case. Why OK is disabled is shown beside the buttons.
@@ -34,6 +34,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized () override;
+
+    // How the item is renamed: by default EntryOperations::rename; the opener may make more
+    // follow the new name.
+    std::function<juce::Result (const juce::File& item, const juce::String& newName)> renameEntry;
 
     // How the dialog tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;

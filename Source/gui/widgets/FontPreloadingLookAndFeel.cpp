@@ -1,5 +1,7 @@
 #include "FontPreloadingLookAndFeel.h"
 
+#include "gui/widgets/SystemTypefaceFiles.h"
+
 namespace
 {
     const juce::String& plainStyle ()
@@ -67,6 +69,8 @@ void FontPreloadingLookAndFeel::startLoading ()
    #if JUCE_LINUX || JUCE_BSD
     if (started.exchange (true))
         return;
+    // before any typeface is made, and before the loaders run
+    SystemTypefaceFiles::restrictFrameworkList ();
     loaded.reset ();
     plainLoader.startThread ();
    #endif
@@ -112,4 +116,13 @@ juce::Typeface::Ptr FontPreloadingLookAndFeel::getTypefaceForFont (const juce::F
         }
     }
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+juce::String FontPreloadingLookAndFeel::describeTypefaces ()
+{
+    const auto plain = getTypefaceForFont (juce::Font (12.0f));
+    const auto bold = getTypefaceForFont (juce::Font (12.0f, juce::Font::bold));
+    if (plain == nullptr || bold == nullptr)
+        return {};
+    return SystemTypefaceFiles::describe (*plain, *bold);
 }

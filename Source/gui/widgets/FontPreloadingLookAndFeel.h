@@ -27,7 +27,9 @@ public:
     ~FontPreloadingLookAndFeel () override;
 
     // Starts loading where the framework's own loading is slow (Linux); elsewhere there is
-    // nothing to wait for. Once.
+    // nothing to wait for. Once, before any text, on the message thread while no other thread
+    // of the program runs: the framework's list of typefaces is first made from the files of
+    // its default typefaces only (SystemTypefaceFiles).
     void startLoading ();
     // Asks a loading that is still running to stop after its current glyphs and waits until it
     // has. Called on the message thread before the first text is measured or drawn, it keeps
@@ -37,6 +39,10 @@ public:
     bool isIdle () const { return loaded.wait (0); }
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    // One line that tells which fonts the framework's list was made from and which files hold
+    // the default plain and bold typefaces (SystemTypefaceFiles::describe). Slow.
+    juce::String describeTypefaces ();
 
     // The characters whose glyphs are loaded ahead, in the order they are loaded: the letters,
     // the digits and the signs the program's own texts use, those of the main window's first

@@ -188,3 +188,26 @@ TEST (ValidatorFileChecks, OtherAudioFormatsMustBeConverted)
     EXPECT_EQ (summary.audioFileBytes, 0u);
     EXPECT_EQ (card.checkFile ("loop.flac").text, "File: loop.flac, [unsupported file type: 'FLAC file/.flac']");
 }
+
+TEST (ValidatorFileChecks, DamagedMidiSetupsAreErrors)
+{
+    test::CheckedCard card;
+    struct Case
+    {
+        juce::String text;
+        test::ResultText expected;
+    };
+    const Case cases[] {
+        { "# MIDI Setup\r\nmode : 1\r\nvelocitydepth : 40", { "info", "File: midi1.yml, System, Midi Setup", {} } },
+        { "mode : 1\r\nvelocitydepth : 999999999999\r\nassign : 7",
+          { "error", "File: midi1.yml, System, Midi Setup, [Parse error 'assign : 7 is outside 0 to 6'], "
+                     "[Parse error 'velocitydepth : 999999999999 is outside 0 to 127']", {} } },
+        { "", { "error", "File: midi1.yml, System, Midi Setup, [holds no MIDI setup]", {} } },
+        { juce::String::fromUTF8 ("\x01\x02\x03PK"), { "error", "File: midi1.yml, System, Midi Setup, [holds no MIDI setup]", {} } },
+    };
+    for (const auto& c : cases)
+    {
+        test::writeText (card / "midi1.yml", c.text);
+        EXPECT_EQ (card.checkFile ("midi1.yml"), c.expected) << c.text;
+    }
+}

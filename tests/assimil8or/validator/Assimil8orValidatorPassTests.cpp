@@ -292,8 +292,9 @@ TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
     const juce::StringArray expected {
         "type=info | text=Root Folder: CARD",
         "type=error | text=Folder: A Folder Name Longer Than Thirty One Characters, [name too long. 47(length) vs 31(max)] || type=renameFolder filename=CARD/A Folder Name Longer Than Thirty One Characters",
+        "type=info | text=File: prst005.yml, Preset, RAM: 18.75k | fullFileName=CARD/A Folder Name Longer Than Thirty One Characters/prst005.yml",
         "type=info | text=File: snare.wav,  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/A Folder Name Longer Than Thirty One Characters/snare.wav",
-        "type=info | text=Total RAM Usage for Presets in`A Folder Name Longer Than Thirty One Characters': 0 bytes",
+        "type=info | text=Total RAM Usage for Presets in`A Folder Name Longer Than Thirty One Characters': 18.75k",
         "type=info | text=Total RAM Usage for all audio files in `A Folder Name Longer Than Thirty One Characters': 18.75k",
         "type=info | text=File: folderprefs.yml, System, Folder Preferences | fullFileName=CARD/folderprefs.yml",
         "type=info | text=File: lastfolder.yml, System, Last Folder | fullFileName=CARD/lastfolder.yml",
@@ -303,12 +304,14 @@ TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
         "type=error | text=File: prst001.yml, Preset, ['missing.wav' does not exist], ['../outside.wav' is not a file name in the preset's folder], RAM: 0 bytes | fullFileName=CARD/prst001.yml || type=fileNotFound filename=CARD/missing.wav",
         "type=error | text=File: PRST002.yml, Preset, (Preset file must begin with lowercase 'prst'. Preset will be ignored), RAM: 18.75k | fullFileName=CARD/PRST002.yml || type=renameFile filename=CARD/PRST002.yml",
         "type=info | text=File: prst003.yml, Preset, RAM: 18.75k | fullFileName=CARD/prst003.yml",
+        "type=error | text=File: prst004.yml, Preset, ['what?.wav' has characters the card refuses: '?'], ['what?.wav' has characters the card refuses: '?'], RAM: 75k | fullFileName=CARD/prst004.yml",
         "type=error | text=File: float.wav,  {floating point, 32bits/48k, stereo}, 0.10 seconds, RAM: 37.5k, [sample format must be integer] | fullFileName=CARD/float.wav || type=convert filename=CARD/float.wav",
         "type=info | text=File: kick.wav,  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/kick.wav",
         "type=error | text=File: short.wav, [unknown audio format. size = 300] | fullFileName=CARD/short.wav",
         "type=error | text=File: This Is A Very Long Sample Name For The Assimil8or Card.wav, [name too long. 59(length) vs 47(max)],  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/This Is A Very Long Sample Name For The Assimil8or Card.wav || type=renameFile filename=CARD/This Is A Very Long Sample Name For The Assimil8or Card.wav",
         "type=error | text=File: what?.wav, [invalid characters in name. '?'],  {integer, 16bits/48k, mono}, 0.10 seconds, RAM: 18.75k | fullFileName=CARD/what?.wav || type=renameFile filename=CARD/what?.wav",
-        "type=info | text=Total RAM Usage for Presets in`CARD': 18.75k",
+        "type=error | text=File: hat.aiff, [unsupported file type: 'AIFF file/.aiff'] | fullFileName=CARD/hat.aiff || type=convert filename=CARD/hat.aiff",
+        "type=info | text=Total RAM Usage for Presets in`CARD': 93.75k",
         "type=info | text=Total RAM Usage for all audio files in `CARD': 93.75k",
     };
     const auto described = describeResults (card.getResultList (), card.card.get ());
@@ -324,4 +327,51 @@ TEST (Assimil8orValidatorPass, TheFaultyCardsWholeResultList)
     openedLines.sort (false);
     expectedLines.sort (false);
     EXPECT_EQ (openedLines, expectedLines);
+}
+
+TEST (Assimil8orValidatorPass, NamesThatDifferOnlyInCaseAreAnErrorWithTheRenameFix)
+{
+    PassedCard card;
+    test::writeWav (card / "clap.wav");
+    test::writeWav (card / "CLAP.wav");
+    ASSERT_TRUE ((card / "Kits").createDirectory ());
+    ASSERT_TRUE ((card / "kits").createDirectory ());
+    test::writeWav (card / "kits/snare.wav");
+    test::writeWav (card / "kits/snare1.wav");   // alike but not one name
+    test::writeWav (card / ".hidden.wav");
+    test::writeWav (card / ".HIDDEN.wav");       // hidden files are ignored, twins or not
+    if (test::listFileNames (card.card.get ()).size () < 4)
+        GTEST_SKIP () << "the temporary folder's file system ignores case";
+
+    struct Expected
+    {
+        juce::String start;
+        juce::String type;
+        bool twin;
+    };
+    // the scan's order (by name) decides which of two is the later one
+    const Expected expected[] {
+        { "File: CLAP.wav", "info", false },
+        { "File: clap.wav", "error", true },
+        { "Folder: Kits", "info", false },
+        { "Folder: kits", "error", true },
+        { "File: snare.wav", "info", false },
+        { "File: snare1.wav", "info", false },
+        { "File: .HIDDEN.wav", "warning", false },
+        { "File: .hidden.wav", "warning", false },
+    };
+    const auto results = card.validate ();
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (e.start);
+        const auto found = std::find_if (results.begin (), results.end (), [&e] (const ResultText& r) { return r.text == e.start || r.text.startsWith (e.start + ","); });
+        ASSERT_NE (found, results.end ());
+        EXPECT_EQ (found->type, e.type);
+        EXPECT_EQ (found->text.contains ("differs only in letter case from"), e.twin) << found->text;
+        const auto renameFix = std::find_if (found->fixers.begin (), found->fixers.end (), [] (const juce::String& f) { return f.startsWith ("renameFile "); });
+        EXPECT_EQ (renameFix != found->fixers.end (), e.twin);
+    }
+    EXPECT_TRUE (std::find_if (results.begin (), results.end (), [] (const ResultText& r)
+                               { return r.text.contains ("[name differs only in letter case from 'CLAP.wav', which the card holds as the same name]"); })
+                 != results.end ());
 }

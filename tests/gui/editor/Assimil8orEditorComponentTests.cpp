@@ -10,11 +10,13 @@
 #include "assimil8or/preset/EditManager.h"
 #include "assimil8or/preset/PresetComparison.h"
 #include "assimil8or/preset/PresetFile.h"
+#include "assimil8or/preset/PresetManagerProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "gui/editor/Assimil8orEditorComponent.h"
 #include "assimil8or/preset/CardFileNames.h"
 #include "support/CardGenerator.h"
 #include "ScopedUnprivileged.h"
+#include "utility/SafeFileWriter.h"
 
 namespace
 {
@@ -513,10 +515,20 @@ TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
     rig.trees.app.addMruEntry (goneFolder.getChildFile ("prst001.yml").getFullPathName ());
     expectFailure ("card removed");
 
-    // a read-only card
+    // a nearly full card, which stores only the first bytes of the new file
     rig.trees.app.setMostRecentFolder (rig.trees.folder.get ().getFullPathName ());
     rig.trees.app.addMruEntry (rig.slotFile (1).getFullPathName ());
     ASSERT_TRUE (rig.slotFile (1).replaceWithText ("Preset 1 :\r\n  Name : Bass"));
+    for (const auto freeBytes : { 0, 16 })
+    {
+        SafeFileWriter::TestFileSystem fileSystem (rig.trees.folder.get ());
+        fileSystem.freeBytes = freeBytes;
+        expectFailure ("a nearly full card");
+    }
+    EXPECT_EQ (rig.slotFile (1).loadFileAsString (), "Preset 1 :\r\n  Name : Bass");
+    EXPECT_EQ (test::listFileNames (rig.trees.folder.get ()), juce::StringArray ({ "prst001.yml" }));
+
+    // a read-only card
     ASSERT_TRUE (rig.trees.folder.get ().setReadOnly (true));
     {
         test::ScopedUnprivileged unprivileged;
@@ -526,6 +538,98 @@ TEST (PresetEditorSaveDesktop, AFailedSaveKeepsTheEditsAndSaveEnabled)
     }
     rig.trees.folder.get ().setReadOnly (false);
     EXPECT_EQ (rig.slotFile (1).loadFileAsString (), "Preset 1 :\r\n  Name : Bass");
+}
+
+// SAVE after another program changed, replaced or removed the loaded preset's file (or made the
+// file of the loaded empty slot): it asks, and only a click on "Overwrite" writes; "Cancel",
+// Return and Escape leave the file and the edits as they are.
+TEST (PresetEditorSaveDesktop, AFileChangedOnDiskSinceItWasLoadedIsOnlyOverwrittenWhenTheUserSaysSo)
+{
+    const juce::String loadedText ("Preset 1 :\r\n  Name : Bass\r\n");
+    const juce::String otherText ("Preset 1 :\r\n  Name : Bast\r\n");   // the same size
+    enum class Answer { overwrite, cancel, returnKey, escapeKey };
+    struct Case
+    {
+        bool emptySlot;
+        test::ExternalChange change;
+    };
+    for (const auto& [emptySlot, change] : { Case { false, test::ExternalChange::changed }, Case { false, test::ExternalChange::replaced },
+                                             Case { false, test::ExternalChange::removed }, Case { true, test::ExternalChange::changed } })
+    {
+        for (const auto answer : { Answer::overwrite, Answer::cancel, Answer::returnKey, Answer::escapeKey })
+        {
+            SCOPED_TRACE (juce::String (emptySlot ? "created in an empty slot" : test::nameOf (change)) + ", answer " + juce::String ((int) answer));
+            PresetEditorRig rig;
+            const auto file = rig.slotFile (1);
+            if (! emptySlot)
+                ASSERT_TRUE (file.replaceWithText (loadedText));
+            rig.load (emptySlot ? juce::StringArray { "Preset 1 :" } : juce::StringArray { "Preset 1 :", "  Name : Bass" }, file);
+            PresetManagerProperties (rig.trees.getRuntimeRootTree (), WrapMode::existingOnly)
+                .setLoadedFileContent (PresetManagerProperties::readFileContent (file));
+            test::typeText (rig.editor.getNameEditor (), "Lead");
+            ASSERT_TRUE (rig.saveEnabledWithin (true));
+
+            ASSERT_TRUE (emptySlot ? file.replaceWithText (otherText) : test::changeOnDisk (file, change, otherText));
+            const auto onDisk = file.exists () ? file.loadFileAsString () : juce::String ();
+            EXPECT_FALSE (rig.editor.save ()) << "nothing is written before the answer";
+
+            auto* alert = test::findAlertWindow ();
+            ASSERT_NE (alert, nullptr);
+            EXPECT_EQ (alert->getName (), "Preset File Changed");
+            const auto expectedWhat = emptySlot ? "was created by another program since this empty slot was opened"
+                                    : change == test::ExternalChange::removed ? "was removed by another program since it was loaded"
+                                                                              : "was changed or replaced by another program since it was loaded";
+            EXPECT_TRUE (alert->getDescription ().contains ("'" + file.getFullPathName () + "' " + expectedWhat)) << alert->getDescription ();
+            EXPECT_EQ (file.exists () ? file.loadFileAsString () : juce::String (), onDisk);
+
+            switch (answer)
+            {
+                case Answer::overwrite: alert->triggerButtonClick ("Overwrite"); break;
+                case Answer::cancel: alert->triggerButtonClick ("Cancel"); break;
+                case Answer::returnKey: EXPECT_TRUE (test::pressKeyIn (*alert, juce::KeyPress::returnKey)); break;
+                case Answer::escapeKey: EXPECT_TRUE (test::pressKeyIn (*alert, juce::KeyPress::escapeKey)); break;
+            }
+            ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
+            test::runPostedCalls ();
+
+            if (answer == Answer::overwrite)
+            {
+                EXPECT_EQ (PresetProperties (parse (readBack (file))).getName (), "Lead");
+                EXPECT_FALSE (rig.editor.isPresetEdited ());
+                // what SAVE wrote is what it now compares with: the next SAVE asks nothing
+                test::typeText (rig.editor.getNameEditor (), "Lead 2");
+                EXPECT_TRUE (rig.editor.save ());
+                EXPECT_EQ (test::findAlertWindow (), nullptr);
+            }
+            else
+            {
+                EXPECT_EQ (file.exists () ? file.loadFileAsString () : juce::String (), onDisk) << "the other program's file stays";
+                EXPECT_EQ (file.exists (), change != test::ExternalChange::removed || emptySlot);
+                EXPECT_TRUE (rig.editor.isPresetEdited ()) << "the edits stay";
+                EXPECT_EQ (rig.edit ().getName (), "Lead");
+            }
+        }
+    }
+}
+
+// A file that is still what was loaded is written at once, without a question; so is the file
+// of an empty slot that is still empty.
+TEST (PresetEditorSave, AnUnchangedFileIsWrittenWithoutAQuestion)
+{
+    for (const auto emptySlot : { false, true })
+    {
+        SCOPED_TRACE (emptySlot);
+        PresetEditorRig rig;
+        const auto file = rig.slotFile (1);
+        if (! emptySlot)
+            ASSERT_TRUE (file.replaceWithText ("Preset 1 :\r\n  Name : Bass\r\n"));
+        PresetManagerProperties (rig.trees.getRuntimeRootTree (), WrapMode::existingOnly)
+            .setLoadedFileContent (PresetManagerProperties::readFileContent (file));
+        rig.edit ().setName ("Lead");
+        EXPECT_TRUE (rig.editor.save ());
+        EXPECT_EQ (test::findAlertWindow (), nullptr);
+        EXPECT_EQ (PresetProperties (parse (readBack (file))).getName (), "Lead");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

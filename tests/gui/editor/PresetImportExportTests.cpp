@@ -578,6 +578,83 @@ TEST_F (PresetImportExportTest, ADamagedEntryLeavesNoFileTemporaryFileOrFolderBe
     EXPECT_EQ (joined (listTree (card ())), joined (juce::StringArray ({ "ok.wav" })));
 }
 
+namespace
+{
+    // Flips one bit in the middle of the stored (maybe compressed) data of the entry 'name'.
+    void flipByteOfEntry (juce::MemoryBlock& zip, const juce::String& name)
+    {
+        auto* bytes = static_cast<juce::uint8*> (zip.getData ());
+        for (size_t position = 0; position + 46 < zip.getSize (); ++position)
+        {
+            if (juce::ByteOrder::littleEndianInt (bytes + position) != 0x02014b50)
+                continue;
+            const auto nameLength = juce::ByteOrder::littleEndianShort (bytes + position + 28);
+            if (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + position + 46), nameLength) != name)
+                continue;
+            const auto compressedSize = juce::ByteOrder::littleEndianInt (bytes + position + 20);
+            auto* local = bytes + juce::ByteOrder::littleEndianInt (bytes + position + 42);
+            auto* data = local + 30 + juce::ByteOrder::littleEndianShort (local + 26) + juce::ByteOrder::littleEndianShort (local + 28);
+            data[compressedSize / 2] ^= 0x01;
+            return;
+        }
+        FAIL () << "no entry " << name;
+    }
+}
+
+// One flipped bit in the data of a stored or a deflated entry: the entry's target is left as it
+// was (a card file it would replace, a missing file, the edited preset), nothing of it is
+// written, the note names it, and the other entries are unpacked.
+TEST_F (PresetImportExportTest, AnEntryWhoseChecksumDoesNotMatchWritesNothingAndIsNamed)
+{
+    const auto kickText = juce::String::repeatedString ("the archive's kick, ", 40);
+    const auto newText = juce::String::repeatedString ("a new sample's bytes; ", 40);
+    const auto kitText = presetText (1, "Kit", { "kick.wav", "new.wav" });
+    for (const auto compressionLevel : { 0, 9 })
+    {
+        for (const juce::String damaged : { "kick.wav", "new.wav", "Kit.yml" })
+        {
+            SCOPED_TRACE (damaged + " at level " + juce::String (compressionLevel));
+            test::TempFolder cardFolder;
+            trees.app.setMostRecentFolder (cardFolder.get ().getFullPathName ());
+            ASSERT_TRUE ((cardFolder / "kick.wav").replaceWithText ("the card's kick"));
+            edit ().setName ("Before");
+
+            juce::ZipFile::Builder builder;
+            for (const auto& [name, content] : { std::pair (juce::String ("Kit.yml"), kitText), std::pair (juce::String ("kick.wav"), kickText),
+                                                 std::pair (juce::String ("new.wav"), newText) })
+                builder.addEntry (new juce::MemoryInputStream (content.toRawUTF8 (), content.getNumBytesAsUTF8 (), true), compressionLevel,
+                                  name, juce::Time::getCurrentTime ());
+            juce::MemoryOutputStream out;
+            ASSERT_TRUE (builder.writeToStream (out, nullptr));
+            auto zip = out.getMemoryBlock ();
+            flipByteOfEntry (zip, damaged);
+            ASSERT_TRUE ((other / "Kit.zip").replaceWithData (zip.getData (), zip.getSize ()));
+
+            PresetImportExport importer (trees.root);
+            auto zipImport = importer.readZip (other / "Kit.zip");
+            ASSERT_TRUE (zipImport->getResult ().wasOk ());
+            // a damaged sample is not offered to replace the card's file
+            EXPECT_EQ (joined (zipImport->getDifferentFiles ()), damaged == "kick.wav" ? juce::String () : juce::String ("kick.wav"));
+            const auto report = importer.unpackZip (*zipImport, PresetImportExport::DifferentFiles::replace);
+            zipImport.reset ();
+
+            const auto verb = damaged == "Kit.yml" ? "imported" : "unpacked";
+            auto expectedNotes = juce::StringArray ("'" + damaged + "' was not " + verb
+                                                    + ". It is damaged: its data does not match the checksum the archive holds for it.");
+            if (damaged == "Kit.yml")
+                expectedNotes.add ("The archive holds no preset: only its samples are unpacked.");
+            EXPECT_EQ (joined (report.notes), joined (expectedNotes));
+            EXPECT_EQ ((cardFolder / "kick.wav").loadFileAsString (), damaged == "kick.wav" ? "the card's kick" : kickText);
+            EXPECT_EQ ((cardFolder / "new.wav").exists (), damaged != "new.wav");
+            if (damaged != "new.wav")
+                EXPECT_EQ ((cardFolder / "new.wav").loadFileAsString (), newText);
+            EXPECT_EQ (edit ().getName (), damaged == "Kit.yml" ? "Before" : "Kit");
+            EXPECT_EQ (joined (listTree (cardFolder.get ())),
+                       joined (damaged == "new.wav" ? juce::StringArray ({ "kick.wav" }) : juce::StringArray ({ "kick.wav", "new.wav" })));
+        }
+    }
+}
+
 //==============================================================================
 TEST_F (PresetImportExportTest, SettingsOnlyImportTakesThePresetAndKeepsTheEditedNumber)
 {

@@ -9,6 +9,10 @@
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "gui/midi_setup/MidiConfigComponent.h"
+#include "gui/midi_setup/MidiSetupItemList.h"
+#include "gui/widgets/CautiousQuestion.h"
+#include "app/ApplicationTestHelpers.h"
+#include "utility/SafeFileWriter.h"
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <unistd.h>
@@ -56,6 +60,7 @@ namespace
                     box.buttons.add (options.getButtonText (i));
                 boxes.push_back (std::move (box));
             };
+            dialog ().showQuestionBox = dialog ().showMessageBox;
         }
 
         MidiConfigDialogComponent& dialog () { return window.getDialog (); }
@@ -231,7 +236,9 @@ TEST (MidiConfigDialogComponent, SaveReplacesTheFileThroughATemporaryFile)
     ASSERT_EQ (::link (otherName.getFullPathName ().toRawUTF8 (), rig.file (1).getFullPathName ().toRawUTF8 ()), 0);
 
     rig.open ();
-    EXPECT_TRUE (rig.boxes.empty ());   // "keep me" holds no setting: it reads as the defaults
+    // "keep me" holds no setting: it is named, and reads as the defaults
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_TRUE (rig.boxes[0].message.contains (rig.file (1).getFullPathName () + "\" holds no MIDI setup.")) << rig.boxes[0].message;
     rig.setup (0)->setRcvProgramChange (2, false);
     rig.dialog ().saveMidiSetups ();
 
@@ -273,6 +280,40 @@ TEST (MidiConfigDialogComponent, FailedWriteIsReportedAndTheWindowStaysOpenWithT
     rig.dialog ().cancelMidiSetups ();
     ASSERT_EQ (rig.boxes.size (), 2u);
     EXPECT_EQ (rig.boxes[1].title, "Midi Setups Have Been Edited");
+}
+
+TEST (MidiConfigDialogComponent, ANearlyFullCardKeepsEveryFileAndTheEdits)
+{
+    MidiWindowRig rig;
+    juce::StringArray before;
+    for (int number = 1; number <= 9; ++number)
+    {
+        const auto text = setupText ([number] (MidiSetupProperties& s) { s.setBasicChannel (number, false); });
+        ASSERT_TRUE (rig.file (number).replaceWithText (text));
+        before.add (text);
+    }
+    rig.open ();
+    ASSERT_TRUE (rig.boxes.empty ());
+
+    rig.setup (0)->setBasicChannel (12, false);
+    {
+        // the card stores only the first bytes of each new file
+        SafeFileWriter::TestFileSystem fileSystem (rig.card.get ());
+        fileSystem.freeBytes = 10;
+        rig.dialog ().saveMidiSetups ();
+    }
+    test::deliverPostedMessages ();
+
+    EXPECT_TRUE (rig.isOpen ());
+    ASSERT_EQ (rig.boxes.size (), 1u);
+    EXPECT_EQ (rig.boxes[0].title, "Midi Setups Not Saved");
+    EXPECT_TRUE (rig.boxes[0].message.contains ("midi1.yml")) << rig.boxes[0].message;
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_EQ (rig.file (number).loadFileAsString (), before[number - 1]) << number;
+    EXPECT_EQ (test::listFileNames (rig.card.get ()).size (), 9);
+    EXPECT_EQ (rig.setup (0)->getBasicChannel (), 12);
+    EXPECT_TRUE (rig.tabNames ()[0].endsWith ("*"));
+    EXPECT_TRUE (rig.dialog ().getSaveButton ().isEnabled ());
 }
 
 TEST (MidiConfigDialogComponent, SetupsAreWrittenToTheFolderTheyWereReadFrom)
@@ -369,26 +410,96 @@ TEST (MidiConfigDialogComponent, ReopeningDiscardsUnsavedEdits)
     EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
 }
 
-TEST (MidiConfigDialogComponent, SetupWhoseAssignHasNoItemOpensUnedited)
+TEST (MidiConfigDialogComponent, DamagedFilesAreNamedAndShownInRange)
 {
-    // mode Multi with an Omni/Uni assignment: the box shows nothing, and nothing is stored for it
-    MidiWindowRig rig;
-    ASSERT_TRUE (rig.file (6).replaceWithText ("mode : 2\r\nassign : 3"));
-    ASSERT_TRUE (rig.file (7).replaceWithText ("mode : 0\r\nassign : 12"));
-    rig.open ();
-    test::deliverPostedMessages ();
+    // what each damaged file shows, what the window says of it, and whether SAVE of another
+    // setup's edit writes it
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        std::function<int (MidiSetupProperties&)> shownValue;
+        int expected;
+        juce::String reported;   // a part of the box's text
+        bool writtenBySave;
+    };
+    const Case cases[] {
+        { "a huge velocity depth", "mode : 1\r\nvelocitydepth : 999999999999", [] (auto& s) { return s.getVelocityDepth (); }, 127,
+          "midi1.yml: velocitydepth : 999999999999 is outside 0 to 127", true },
+        { "an assignment of no list", "mode : 1\r\nassign : 7", [] (auto& s) { return s.getAssign (); }, 6,
+          "midi1.yml: assign : 7 is outside 0 to 6", true },
+        { "a Uni assignment in Multi mode", "mode : 2\r\nassign : 3", [] (auto& s) { return s.getAssign (); }, 10,
+          "midi1.yml: assign : 3 is outside 10 to 14", true },
+        { "a Multi assignment in Omni mode", "mode : 0\r\nassign : 12", [] (auto& s) { return s.getAssign (); }, 6,
+          "midi1.yml: assign : 12 is outside 0 to 6", true },
+        { "a base key below the list", "indexbasekey : -5", [] (auto& s) { return s.getIndexBaseKey (); }, 0,
+          "midi1.yml: indexbasekey : -5 is outside 0 to 120", true },
+        { "a mode beyond the list", "mode : 7", [] (auto& s) { return s.getMode (); }, 2, "midi1.yml: mode : 7 is outside 0 to 2", true },
+        { "a channel of letters", "basicchannel : x", [] (auto& s) { return s.getBasicChannel (); }, 0,
+          "midi1.yml: basicchannel : x is not a number", true },
+        { "an empty file", "", [] (auto& s) { return s.getVelocityDepth (); }, 32, "midi1.yml\" holds no MIDI setup.", false },
+        { "binary data", juce::String::fromUTF8 ("\x01\x02PK\x03\x04\xc3\xbf mode : 2"), [] (auto& s) { return s.getMode (); }, 1,
+          "midi1.yml\" holds no MIDI setup.", false },
+    };
 
-    EXPECT_EQ (rig.setup (5)->getAssign (), 3);
-    EXPECT_EQ (rig.setup (6)->getAssign (), 12);
-    EXPECT_EQ (rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->getText (), "");
-    EXPECT_EQ (rig.dialog ().getEditor (6).getComboBox (P::AssignPropertyId)->getText (), "");
-    rig.tick ();
-    EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
-    EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MidiWindowRig rig;
+        ASSERT_TRUE (rig.file (1).replaceWithText (c.text, false, false, nullptr));
+        const auto original = rig.file (1).loadFileAsString ();
+        rig.open ();
+        test::deliverPostedMessages ();
 
-    // once the user picks, it is stored
-    rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->setSelectedId (14, juce::sendNotificationSync);
-    EXPECT_EQ (rig.setup (5)->getAssign (), 13);
+        EXPECT_EQ (c.shownValue (*rig.setup (0)), c.expected);
+        ASSERT_EQ (rig.boxes.size (), 1u);
+        EXPECT_TRUE (rig.boxes[0].message.contains (c.reported)) << rig.boxes[0].message;
+        // shown in range, and not as an edit
+        rig.tick ();
+        EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked);
+        EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ());
+        EXPECT_NE (rig.dialog ().getEditor (0).getComboBox (P::AssignPropertyId)->getText (), "");
+
+        rig.setup (4)->setXmtProgramChange (0, false);
+        rig.dialog ().saveMidiSetups ();
+        EXPECT_FALSE (rig.isOpen ());
+        EXPECT_EQ (rig.file (1).loadFileAsString () != original, c.writtenBySave);
+    }
+}
+
+TEST (MidiSetupFile, RangesAreThoseOfTheEditorsLists)
+{
+    struct Case
+    {
+        const juce::Identifier* property;
+        const MidiSetupItemList* list;
+        int mode;
+    };
+    const Case cases[] {
+        { &P::ModePropertyId, &MidiSetupItemList::mode (), 0 },
+        { &P::AssignPropertyId, &MidiSetupItemList::uniAssign (), 0 },
+        { &P::AssignPropertyId, &MidiSetupItemList::uniAssign (), 1 },
+        { &P::AssignPropertyId, &MidiSetupItemList::multiAssign (), 2 },
+        { &P::BasicChannelPropertyId, &MidiSetupItemList::basicChannel (), 0 },
+        { &P::RcvProgramChangePropertyId, &MidiSetupItemList::rcvProgramChange (), 0 },
+        { &P::XmtProgramChangePropertyId, &MidiSetupItemList::xmtProgramChange (), 0 },
+        { &P::ColACCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::ColBCCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::ColCCCPropertyId, &MidiSetupItemList::columnCc (), 0 },
+        { &P::PitchWheelSemiPropertyId, &MidiSetupItemList::pitchWheelSemi (), 0 },
+        { &P::NotificationsPropertyId, &MidiSetupItemList::notifications (), 0 },
+        { &P::IndexBaseKeyPropertyId, &MidiSetupItemList::indexBaseKey (), 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.property->toString ());
+        const auto range = MidiSetupFile::getRange (*c.property, c.mode);
+        EXPECT_EQ (range.minimum, c.list->getValueForId (c.list->getFirstId ()));
+        EXPECT_EQ (range.maximum, c.list->getValueForId (c.list->getLastId ()));
+    }
+    // the velocity depth is typed: the editor's field limits
+    EXPECT_EQ (MidiSetupFile::getRange (P::VelocityDepthPropertyId, 0).minimum, 0);
+    EXPECT_EQ (MidiSetupFile::getRange (P::VelocityDepthPropertyId, 0).maximum, 127);
 }
 
 TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)
@@ -423,6 +534,97 @@ TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)
     EXPECT_FALSE (rig.isOpen ());
     EXPECT_TRUE (rig.boxes.empty ());
     EXPECT_TRUE (big.loadFileAsString ().contains ("xmtprogamchange : 0"));
+}
+
+// SAVE after another program changed, replaced or removed a setup file while the window was
+// open: a setup the user left alone stays as it is on disk (a removed one is written again, as
+// a missing file always is); an edited one is asked about, and "Cancel" writes no file at all.
+TEST (MidiConfigDialogComponent, AFileChangedOnDiskSinceTheWindowOpenedIsKeptOrAskedAbout)
+{
+    const auto loadedText = setupText ([] (MidiSetupProperties& s) { s.setColBCC (5, false); });
+    const auto otherText = setupText ([] (MidiSetupProperties& s) { s.setColBCC (6, false); });   // the same size
+    for (const auto change : { test::ExternalChange::changed, test::ExternalChange::replaced, test::ExternalChange::removed })
+    {
+        for (const auto editedAndAnswer : { -1, 0, 1 })   // -1: not edited; else edited and the answer given
+        {
+            SCOPED_TRACE (juce::String (test::nameOf (change)) + " " + juce::String (editedAndAnswer));
+            MidiWindowRig rig;
+            ASSERT_TRUE (rig.file (3).replaceWithText (loadedText));
+            ASSERT_TRUE (rig.file (4).replaceWithText (loadedText));
+            rig.open ();
+            ASSERT_TRUE (rig.boxes.empty ());
+            rig.setup (0)->setXmtProgramChange (0, false);   // another setup is edited
+            if (editedAndAnswer >= 0)
+                rig.setup (2)->setColBCC (9, false);
+            ASSERT_TRUE (test::changeOnDisk (rig.file (3), change, otherText));
+            const auto onDisk = rig.file (3).exists () ? rig.file (3).loadFileAsString () : juce::String ();
+            const auto listingBefore = test::listFolder (rig.card.get ());
+
+            rig.dialog ().saveMidiSetups ();
+            if (editedAndAnswer < 0)
+            {
+                EXPECT_TRUE (rig.boxes.empty ());
+                EXPECT_FALSE (rig.isOpen ());
+                if (change == test::ExternalChange::removed)
+                    EXPECT_EQ (rig.file (3).loadFileAsString (), loadedText) << "a missing file is written";
+                else
+                    EXPECT_EQ (rig.file (3).loadFileAsString (), onDisk) << "the other program's change stays";
+                EXPECT_EQ (rig.file (1).loadFileAsString (), setupText ([] (MidiSetupProperties& s) { s.setXmtProgramChange (0, false); }));
+                continue;
+            }
+
+            ASSERT_EQ (rig.boxes.size (), 1u);
+            EXPECT_EQ (rig.boxes[0].title, "Midi Setup Files Changed");
+            EXPECT_EQ (rig.boxes[0].buttons, juce::StringArray ({ "Overwrite", "Cancel" }));
+            EXPECT_TRUE (rig.boxes[0].message.contains ("\n  midi3.yml\n")) << rig.boxes[0].message;
+            EXPECT_FALSE (rig.boxes[0].message.contains ("midi1.yml")) << "an edited setup whose file is as it was is not asked about";
+            EXPECT_EQ (test::listFolder (rig.card.get ()), listingBefore) << "nothing is written before the answer";
+
+            rig.boxes[0].answer (editedAndAnswer);
+            if (editedAndAnswer == 1)
+            {
+                EXPECT_FALSE (rig.isOpen ());
+                EXPECT_EQ (rig.file (3).loadFileAsString (), setupText ([] (MidiSetupProperties& s) { s.setColBCC (9, false); }));
+                EXPECT_EQ (test::listFileNames (rig.card.get ()).size (), 9);
+            }
+            else
+            {
+                EXPECT_TRUE (rig.isOpen ());
+                EXPECT_EQ (test::listFolder (rig.card.get ()), listingBefore);
+                EXPECT_EQ (rig.file (3).exists () ? rig.file (3).loadFileAsString () : juce::String (), onDisk);
+                EXPECT_EQ (rig.file (4).loadFileAsString (), loadedText);
+                EXPECT_EQ (rig.setup (2)->getColBCC (), 9) << "the edits stay";
+            }
+        }
+    }
+}
+
+// The question's keys: Return and Escape both mean "Cancel"; only a click overwrites.
+TEST (MidiConfigDialogComponentDesktop, TheChangedFilesQuestionTakesReturnAndEscapeAsCancel)
+{
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey, 0 })
+    {
+        SCOPED_TRACE (key);
+        MidiWindowRig rig;
+        rig.dialog ().showQuestionBox = &CautiousQuestion::showAsync;
+        ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 5"));
+        rig.open ();
+        rig.setup (2)->setColBCC (9, false);
+        ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 6"));
+        rig.dialog ().saveMidiSetups ();
+
+        auto* alert = test::findAlertWindow ();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName (), "Midi Setup Files Changed");
+        if (key != 0)
+            EXPECT_TRUE (test::pressKeyIn (*alert, key));
+        else
+            alert->triggerButtonClick ("Overwrite");
+        ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }));
+        test::runPostedCalls ();
+        EXPECT_EQ (rig.file (3).loadFileAsString ().contains ("colBcc : 9"), key == 0);
+        EXPECT_EQ (rig.isOpen (), key != 0);
+    }
 }
 
 TEST (MidiConfigDialogComponent, AreMidiSetupsEqualComparesAllTwelveValues)

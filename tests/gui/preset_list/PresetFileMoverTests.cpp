@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHelpers.h"
+#include "assimil8or/preset/CardFileNames.h"
 #include "gui/preset_list/PresetFileMover.h"
 
 namespace
@@ -67,7 +68,7 @@ TEST (PresetFileMover, AFailingExchangeStepLeavesBothPresetsWhereTheyWere)
 
 TEST (PresetFileMover, AFailedUndoSaysWhereEachPresetIs)
 {
-    // step 3 (temporary file to the first slot) fails, then its first undo (second back to first)
+    // step 3 (the parked preset to the first slot) fails, then its first undo (second back to first)
     MoverFixture fixture;
     fixture.failingSteps = { 3, 4 };
     const auto result = fixture.makeMover ().exchange (fixture.fileA, fixture.fileB);
@@ -75,26 +76,71 @@ TEST (PresetFileMover, AFailedUndoSaysWhereEachPresetIs)
     const auto message = result.getErrorMessage ();
     EXPECT_TRUE (message.contains ("'prst005.yml' could not be restored: its preset is in '" + fixture.fileB.getFullPathName () + "'"))
         << message;
-    const auto exchangeFile = fixture.folder / "prst006.tmp";
-    EXPECT_TRUE (message.contains ("'prst006.yml' could not be restored: its preset is in '" + exchangeFile.getFullPathName () + "'"))
+    const auto holdingFile = fixture.folder / "prst199.yml";
+    EXPECT_TRUE (message.contains ("'prst006.yml' could not be restored: its preset is in '" + holdingFile.getFullPathName () + "'"))
         << message;
     // nothing is lost: both texts are on disk where the message says
     EXPECT_EQ (fixture.fileB.loadFileAsString (), "Preset 5 :\r\n  Name : A");
-    EXPECT_EQ (exchangeFile.loadFileAsString (), "Preset 6 :\r\n  Name : B");
+    EXPECT_EQ (holdingFile.loadFileAsString (), "Preset 6 :\r\n  Name : B");
 }
 
-TEST (PresetFileMover, AnExistingTemporaryFileIsNeverReplaced)
+// A crash after any step of an exchange (no later step and no undo runs) leaves each preset
+// under a preset file name of the folder, where the preset list shows it: never under a hidden
+// or temporary name only.
+TEST (PresetFileMover, ACrashAfterAnyStepLeavesEveryPresetUnderAPresetName)
+{
+    for (const int stepsDone : { 0, 1, 2, 3 })
+    {
+        SCOPED_TRACE (stepsDone);
+        MoverFixture fixture;
+        for (int step = stepsDone + 1; step <= 12; ++step)
+            fixture.failingSteps.push_back (step);
+        const auto result = fixture.makeMover ().exchange (fixture.fileA, fixture.fileB);
+        EXPECT_EQ (result.wasOk (), stepsDone == 3);
+
+        juce::StringArray heldTexts;
+        for (const auto& name : fixture.listFolder ())
+        {
+            const auto file = fixture.folder / name;
+            EXPECT_TRUE (isPresetFile (file) && getPresetNumberFromName (file) <= maxPresetNumber) << name;
+            heldTexts.add (file.loadFileAsString ());
+        }
+        heldTexts.sort (false);
+        EXPECT_EQ (heldTexts, juce::StringArray ({ "Preset 5 :\r\n  Name : A", "Preset 6 :\r\n  Name : B" }));
+    }
+}
+
+TEST (PresetFileMover, TheHoldingSlotIsFreeInAnyLetterCase)
 {
     MoverFixture fixture;
-    const auto existing = fixture.folder / "prst006.tmp";
+    const auto existing = fixture.folder / "PRST199.YML";
     existing.replaceWithText ("somebody's file");
-    EXPECT_EQ (PresetFileMover::getExchangeFile (fixture.fileB).getFileName (), "prst006(2).tmp");
+    (fixture.folder / "prst198.yml").createDirectory ();
+    (fixture.folder / "prst197.tmp").replaceWithText ("x");
+    EXPECT_EQ (PresetFileMover::getHoldingFile (fixture.fileA, fixture.fileB).getFileName (), "prst197.yml");
 
     const auto result = fixture.makeMover ().exchange (fixture.fileA, fixture.fileB);
     ASSERT_TRUE (result.wasOk ()) << result.getErrorMessage ();
     EXPECT_EQ (existing.loadFileAsString (), "somebody's file");
     EXPECT_EQ (fixture.fileA.loadFileAsString (), "Preset 6 :\r\n  Name : B");
-    EXPECT_EQ (fixture.listFolder (), juce::StringArray ({ "prst005.yml", "prst006.tmp", "prst006.yml" }));
+    EXPECT_EQ (fixture.listFolder ().joinIntoString (","), "PRST199.YML,prst005.yml,prst006.yml,prst197.tmp");
+    EXPECT_TRUE ((fixture.folder / "prst198.yml").isDirectory ());
+}
+
+TEST (PresetFileMover, AnExchangeInAFullFolderIsRefusedAndRenamesNothing)
+{
+    MoverFixture fixture;
+    for (auto number = minPresetNumber; number <= maxPresetNumber; ++number)
+        if (const auto file = fixture.folder / (getPresetFileName (number) + ".yml"); ! file.exists ())
+            file.replaceWithText ("Preset " + juce::String (number) + " :");
+    EXPECT_EQ (PresetFileMover::getHoldingFile (fixture.fileA, fixture.fileB), juce::File ());
+
+    const auto result = fixture.makeMover ().exchange (fixture.fileA, fixture.fileB);
+    EXPECT_EQ (result.getErrorMessage (), "'prst005.yml' and 'prst006.yml' were not exchanged: every preset number of their folder is taken, "
+                                          "and an exchange needs one free slot to hold a preset for a moment.");
+    EXPECT_EQ (fixture.stepCount, 0);
+    EXPECT_EQ (fixture.fileA.loadFileAsString (), "Preset 5 :\r\n  Name : A");
+    EXPECT_EQ (fixture.fileB.loadFileAsString (), "Preset 6 :\r\n  Name : B");
 }
 
 TEST (PresetFileMover, MoveIntoAnEmptySlotAndItsRefusals)

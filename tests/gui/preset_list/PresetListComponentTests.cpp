@@ -362,3 +362,31 @@ TEST (PresetListComponent, OnAGeneratedCard)
         EXPECT_TRUE (juce::PNGImageFormat ().writeImageToStream (image, stream));
     }
 }
+
+TEST (PresetListComponent, ALoadedPresetIsNumberedAfterItsSlot)
+{
+    PresetListFixture fixture;
+    ASSERT_TRUE (fixture.presetFile (1).replaceWithText (CardGenerator::makePresetText (0, "Zero", {})));   // renamed from prst000.yml
+    ASSERT_TRUE (fixture.presetFile (2).replaceWithText (CardGenerator::makePresetText (9, "Nine", {})));
+    ASSERT_TRUE (fixture.presetFile (4).replaceWithText (""));
+    const char binary[] { 'P', 'K', 3, 4, 0, 0, '\xff', '\xfe', 10, 0, 13, 7 };
+    ASSERT_TRUE (fixture.presetFile (5).replaceWithData (binary, sizeof (binary)));
+    fixture.start ();
+
+    struct Case
+    {
+        int slot;
+        juce::String name;
+    };
+    for (const auto& c : { Case { 2, "Nine" }, Case { 4, "" }, Case { 5, "" }, Case { 1, "Zero" } })
+    {
+        SCOPED_TRACE (c.slot);
+        fixture.click (c.slot - 1);
+        EXPECT_EQ (fixture.getRecentFile (), fixture.presetFile (c.slot).getFullPathName ());
+        EXPECT_EQ (getId (fixture.getEdit ()), c.slot);
+        EXPECT_EQ (getId (fixture.getUnedited ()), c.slot);
+        if (c.name.isNotEmpty ())
+            EXPECT_EQ (getName (fixture.getEdit ()), c.name);
+        EXPECT_TRUE (arePresetsEqual (fixture.getEdit (), fixture.getUnedited ()));
+    }
+}

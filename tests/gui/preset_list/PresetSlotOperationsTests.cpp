@@ -1,6 +1,7 @@
 #include "PresetListFixture.h"
 #include "HostileFiles.h"
 #include "ScopedUnprivileged.h"
+#include "utility/SafeFileWriter.h"
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -326,6 +327,31 @@ TEST (PresetSlotOperations, FailuresAreShownAndChangeNothing)
    #endif
 }
 
+TEST (PresetSlotOperations, APasteOnANearlyFullCardIsShownAndChangesNothing)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    fixture.choose (9, "Copy");   // "Ten"
+    const auto before = fixture.presetFile (5).loadFileAsString ();
+
+    // the card stores only the first bytes of the new file
+    SafeFileWriter::TestFileSystem fileSystem (fixture.card.get ());
+    fileSystem.freeBytes = 16;
+    fixture.choose (4, "Paste");
+    fixture.answerBox (1);
+    ASSERT_FALSE (fixture.boxes.empty ());
+    EXPECT_EQ (fixture.boxes.back ().options.getTitle (), "Paste Failed");
+    EXPECT_TRUE (fixture.boxes.back ().options.getMessage ().contains (fixture.presetFile (5).getFullPathName ()));
+    EXPECT_EQ (fixture.presetFile (5).loadFileAsString (), before);
+    EXPECT_EQ (getName (fixture.getEdit ()), "Bass");
+    EXPECT_EQ (getName (fixture.getUnedited ()), "Bass");
+
+    // an empty slot gets no file at all
+    fixture.choose (7, "Paste");
+    EXPECT_EQ (fixture.boxes.back ().options.getTitle (), "Paste Failed");
+    EXPECT_EQ (fixture.listCard (), juce::StringArray ({ "prst005.yml", "prst006.yml", "prst007.yml", "prst010.yml" }));
+}
+
 TEST (PresetSlotOperations, MovingAPresetIntoTheLoadedEmptySlotLoadsIt)
 {
     PresetListFixture fixture;
@@ -424,3 +450,43 @@ TEST (PresetSlotOperations, AFifoOrAHugeFileInASlotIsRefused)
     EXPECT_EQ (fixture.presetFile (2).getSize (), test::hugeFileSize);
 }
 #endif
+
+// What the loaded slot's file holds is recorded whenever the list loads it or writes or removes
+// it, so that SAVE asks only about another program's changes, never about the list's own.
+TEST (PresetSlotOperations, TheLoadedSlotsFileIsRecordedForSavesCheck)
+{
+    PresetListFixture fixture;
+    startWithFourPresets (fixture);
+    const auto unchanged = [&fixture]
+    {
+        return PresetManagerProperties (fixture.runtimeRoot.getValueTree (), WrapMode::existingOnly)
+            .isLoadedFileUnchanged (juce::File (fixture.getRecentFile ()));
+    };
+    EXPECT_TRUE (unchanged ()) << "as loaded";
+    ASSERT_TRUE (fixture.presetFile (5).replaceWithText ("Preset 5 :\r\n  Name : Changed\r\n"));
+    EXPECT_FALSE (unchanged ()) << "another program changed it";
+
+    // a paste into the loaded slot
+    fixture.choose (9, "Copy");
+    fixture.choose (4, "Paste");
+    fixture.answerBox (1);
+    EXPECT_TRUE (unchanged ()) << "pasted";
+
+    // the loaded preset moves with its file (an exchange with slot 6)
+    fixture.choose (4, "Down");
+    ASSERT_EQ (fixture.getRecentFile (), fixture.presetFile (6).getFullPathName ());
+    EXPECT_TRUE (unchanged ()) << "moved";
+
+    // slot 5 now holds "Other" and is loaded by a move onto the loaded slot's old place
+    fixture.choose (5, "Up");
+    EXPECT_TRUE (unchanged ()) << "moved back";
+
+    // deleted: no file is what it holds now, until another program makes one
+    fixture.rescan ();
+    fixture.choose (fixture.list->getLoadedSlot () - 1, "Delete");
+    fixture.answerBox (1);
+    EXPECT_FALSE (juce::File (fixture.getRecentFile ()).exists ());
+    EXPECT_TRUE (unchanged ()) << "deleted";
+    ASSERT_TRUE (juce::File (fixture.getRecentFile ()).replaceWithText ("Preset 5 :"));
+    EXPECT_FALSE (unchanged ()) << "made by another program";
+}

@@ -4,12 +4,36 @@
 // browser's scanner runs its own threads, which go with the dialog.
 #include "ValidatorViewRig.h"
 
+#include "app/SystemServices.h"
+#include "assimil8or/validator/ValidatorTestCard.h"
+#include "audio/AudioFixtures.h"
+#include "audio/AudioManager.h"
 #include "gui/validator/DirectoryViewerComponent.h"
 #include "gui/validator/LocateFileComponent.h"
 
 namespace
 {
     using Located = LocateFileComponent::LocatedFiles;
+
+    // The audio service the view judges a located file with (before the view's init).
+    struct AudioServices
+    {
+        explicit AudioServices (test::ValidatorViewRig& rig)
+        {
+            services.wrap (rig.runtimeRoot.getValueTree (), WrapMode::createIfMissing, ChangeCallbacks::off);
+            services.setAudioManager (&audioManager);
+        }
+
+        AudioManager audioManager { [] (const juce::String&, const juce::String&) {} };
+        SystemServices services { {}, WrapMode::createIfMissing, ChangeCallbacks::off };
+    };
+
+    juce::MemoryBlock contentOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
 
     juce::StringArray rowsOf (DirectoryViewerComponent& browser)
     {
@@ -131,10 +155,11 @@ TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForT
     test::TempFolder folder;
     const auto card = folder / "card";
     const auto samples = folder / "samples";
-    ASSERT_TRUE (test::writeFile (samples.getChildFile ("a.wav"), "sample a"));
+    test::writeWav (samples.getChildFile ("a.wav"));
     ASSERT_TRUE ((card.getChildFile ("kits")).createDirectory ());
 
     test::ValidatorViewRig rig;
+    AudioServices audio (rig);
     rig.directoryData.setRootFolder (card.getFullPathName ());
     rig.init ();
     juce::StringArray messages;
@@ -171,8 +196,7 @@ TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForT
     content->getLookHereButton ().triggerClick ();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getMissingFiles ().size () == 1; }));
     EXPECT_TRUE (messages.isEmpty ()) << messages.joinIntoString ("; ");
-    EXPECT_EQ (card.getChildFile ("kits/a.wav").loadFileAsString (), "sample a");
-    EXPECT_EQ ((samples.getChildFile ("a.wav")).loadFileAsString (), "sample a");   // copied, not moved
+    EXPECT_EQ (contentOf (card.getChildFile ("kits/a.wav")), contentOf (samples.getChildFile ("a.wav")));   // copied, not moved
     EXPECT_EQ (rig.view->getMissingFiles (), std::vector<juce::File> { card.getChildFile ("kits/b.wav") });
 
     // a new dialog for the rest, in the folder where the user left off
@@ -195,11 +219,14 @@ TEST (LocateFileComponent, ACopyGoesOnlyToANewFileInsideTheCard)
 {
     test::TempFolder folder;
     const auto card = folder / "card";
-    ASSERT_TRUE (test::writeFile (folder / "found.wav", "found"));
-    ASSERT_TRUE (test::writeFile (card.getChildFile ("taken.wav"), "taken"));
+    test::writeWav (folder / "found.wav", 1, 200);
+    test::writeWav (card.getChildFile ("taken.wav"), 1, 100);
     ASSERT_TRUE ((card.getChildFile ("folder.wav")).createDirectory ());
+    const auto found = contentOf (folder / "found.wav");
+    const auto taken = contentOf (card.getChildFile ("taken.wav"));
 
     test::ValidatorViewRig rig;
+    AudioServices audio (rig);
     rig.directoryData.setRootFolder (card.getFullPathName ());
     rig.init ();
     juce::StringArray messages;
@@ -216,8 +243,63 @@ TEST (LocateFileComponent, ACopyGoesOnlyToANewFileInsideTheCard)
     for (const auto& message : messages)
         EXPECT_TRUE (message.startsWith ("Unable to rename '")) << message;
     EXPECT_FALSE ((folder / "outside.wav").exists ());
-    EXPECT_EQ ((card.getChildFile ("taken.wav")).loadFileAsString (), "taken");
+    EXPECT_EQ (contentOf (card.getChildFile ("taken.wav")), taken);
     EXPECT_TRUE ((card.getChildFile ("folder.wav")).isDirectory ());
-    EXPECT_EQ ((card.getChildFile ("new.wav")).loadFileAsString (), "found");
+    EXPECT_EQ (contentOf (card.getChildFile ("new.wav")), found);
     EXPECT_EQ (test::listFolder (card), "folder.wav,new.wav,taken.wav");   // no temporary file is left
+}
+
+TEST (LocateFileComponent, NoCopyIsMadeThatTheValidatorWouldReject)
+{
+    test::TempFolder folder;
+    const auto card = folder / "card";
+    ASSERT_TRUE (card.createDirectory ());
+    test::writeWav (folder / "good.wav");
+    test::writeWavFile (folder / "float.wav", 3, 2, 48000, 32, 100);
+    test::writeWavFile (folder / "quad.wav", 1, 4, 48000, 16, 100);
+    test::writeWavFile (folder / "fast.wav", 1, 1, 384000, 16, 100);
+    ASSERT_TRUE (test::writeAudioFile (folder / "hat.aiff", test::AudioKind::aiff, test::constantChannels ({ 0.1f }, 300), 44100.0, 16));
+    ASSERT_TRUE (test::writeAudioFile (folder / "start.ogg", test::AudioKind::ogg, test::constantChannels ({ 0.1f }, 3000), 44100.0, 16));
+    ASSERT_TRUE (test::writeFile (folder / "text.wav", "no audio"));
+
+    test::ValidatorViewRig rig;
+    AudioServices audio (rig);
+    rig.directoryData.setRootFolder (card.getFullPathName ());
+    rig.init ();
+    juce::StringArray messages;
+    rig.view->showMessageBox = [&messages] (const juce::MessageBoxOptions& options) { messages.add (options.getMessage ()); };
+
+    struct Case
+    {
+        const char* found;
+        juce::String missing;
+        const char* why;   // a part of the reason given; empty: the copy is made
+    };
+    const Case cases[] {
+        { "good.wav", "kick.wav", "" },
+        { "good.wav", juce::String::repeatedString ("k", 44) + ".wav", "longer than the 47 characters" },   // 48
+        { "good.wav", "kick^.wav", "does not accept the characters '^'" },
+        { "good.wav", "hat.aiff", "'hat.aiff' is no WAV file's name" },      // WAV data under an AIFF name
+        { "start.ogg", "start.ogg", "'start.ogg' is no WAV file's name" },  // an Ogg file beside its WAV file
+        { "hat.aiff", "hat.wav", "holds AIFF file data" },                   // AIFF data under a WAV name
+        { "text.wav", "text.wav", "cannot be read as audio" },
+        { "float.wav", "float.wav", "floating-point samples" },
+        { "quad.wav", "quad.wav", "4 channels" },
+        { "fast.wav", "fast.wav", "384000 Hz" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.missing);
+        messages.clear ();
+        const auto missing = card.getChildFile (c.missing);
+        const auto copied = rig.view->copyLocatedFile (folder / c.found, missing);
+        EXPECT_EQ (copied, juce::String (c.why).isEmpty ());
+        EXPECT_EQ (missing.existsAsFile (), copied);
+        if (! copied)
+        {
+            ASSERT_EQ (messages.size (), 1);
+            EXPECT_TRUE (messages[0].contains (c.why)) << messages[0];
+        }
+    }
+    EXPECT_EQ (test::listFolder (card), "kick.wav");
 }

@@ -192,7 +192,8 @@ TEST (RenameDialogContent, AFailedRenameIsReportedAndTheDialogStays)
 
     ASSERT_EQ (rig.boxes.size (), 1u);
     EXPECT_EQ (rig.boxes[0].getTitle (), "Rename Failed");
-    EXPECT_EQ (rig.boxes[0].getMessage (), "Unable to rename 'what?.wav' to 'what.wav'");
+    // the first line says what failed, the second why
+    EXPECT_EQ (rig.boxes[0].getMessage (), "Unable to rename 'what?.wav' to 'what.wav'\n'what?.wav' no longer exists.");
     EXPECT_EQ (rig.boxes[0].getIconType (), juce::MessageBoxIconType::WarningIcon);
     EXPECT_FALSE (rig.done.has_value ());
     EXPECT_EQ (rig.content->getNameField ().getText (), "what");

@@ -270,7 +270,7 @@ TEST (Assimil8orValidatorComponentConversion, AFailureLeavesTheOriginal)
     rig.rig.view->convertFile (flac.getFullPathName ());
 
     ASSERT_EQ (rig.messages.size (), 3);
-    EXPECT_EQ (rig.messages[0], "Failure to create reader");
+    EXPECT_EQ (rig.messages[0], "Failure to create reader\n'" + unreadable.getFullPathName () + "'");
     EXPECT_TRUE (rig.messages[1].contains ("'Pad.wav' exists already")) << rig.messages[1];
     EXPECT_TRUE (rig.messages[2].contains ("'Drone.wav' exists already")) << rig.messages[2];
     EXPECT_EQ (test::listFolder (rig.card.get ()), listing);
@@ -304,4 +304,31 @@ TEST (Assimil8orValidatorComponentConversion, ConvertAllConvertsEveryEntryOnce)
     EXPECT_TRUE (rig.audioManager.isAssimil8orSupportedAudioFile (rig.card / "a.wav"));
     EXPECT_TRUE (rig.audioManager.isAssimil8orSupportedAudioFile (rig.card / "b.wav"));
     EXPECT_EQ (test::listFolder (rig.card.get ()), "a.wav,b.wav");
+}
+
+// Convert All tells its failures once, in one box, each with the file it failed on; the files
+// that could be converted are.
+TEST (Assimil8orValidatorComponentConversion, ConvertAllNamesEachFileItCouldNotConvert)
+{
+    ConversionRig rig;
+    writeFloatWav (rig.card / "a.wav", 2, 48000, 100);
+    const auto unreadable = rig.card / "short.wav";
+    ASSERT_TRUE (test::writeFile (unreadable, "RIFF and nothing else"));
+    const auto blocked = rig.card / "Drone.flac";
+    ASSERT_TRUE (test::writeFile (blocked, "not really flac"));
+    ASSERT_TRUE ((rig.card / "Drone.wav").createDirectory ());
+
+    ValidatorResultProperties result;
+    result.update ("error", "three files");
+    for (const auto& name : { "short.wav", "a.wav", "Drone.flac" })
+        result.addFixerEntry ("convert", (rig.card / name).getFullPathName ());
+    rig.rig.publish ({ result.getValueTree () });
+    rig.rig.view->getToolWindow ().getConvertAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&rig] { return ! rig.messages.isEmpty (); }));
+    test::runPostedCalls ();
+
+    ASSERT_EQ (rig.messages.size (), 1) << rig.messages.joinIntoString ("; ");
+    EXPECT_EQ (rig.messages[0], "Failure to create reader\n'" + unreadable.getFullPathName () + "'\n\n"
+                                "'Drone.flac' was not converted, because an entry named 'Drone.wav' exists already\n'" + blocked.getFullPathName () + "'");
+    EXPECT_TRUE (rig.audioManager.isAssimil8orSupportedAudioFile (rig.card / "a.wav"));
 }

@@ -3,6 +3,8 @@
 #include "assimil8or/validator/ValidatorTestCard.h"
 #include "gui/validator/Assimil8orValidatorComponent.h"
 #include "support/CardGenerator.h"
+#include "assimil8or/preset/PresetFile.h"
+#include "gui/validator/ValidatorComponentProperties.h"
 
 namespace
 {
@@ -71,6 +73,8 @@ TEST (Assimil8orValidatorComponentOnAFaultyCard, EachFaultHasItsRowAndFixes)
         { "File: " + Card::missingSamplesPreset, { "fileNotFound missing.wav" }, "['missing.wav' does not exist]" },
         { "File: " + Card::missingSamplesPreset, { "fileNotFound missing.wav" }, "['../outside.wav' is not a file name in the preset's folder]" },
         { "Folder: " + Card::longFolder, { "renameFolder " + Card::longFolder }, "[name too long. 47(length) vs 31(max)]" },
+        { "File: " + Card::aiffSample, { "convert hat.aiff" }, "[unsupported file type: 'AIFF file/.aiff']" },
+        { "File: " + Card::repairsPreset, {}, "['what?.wav' has characters the card refuses: '?']" },
     };
     for (const auto& fault : faults)
     {
@@ -84,7 +88,8 @@ TEST (Assimil8orValidatorComponentOnAFaultyCard, EachFaultHasItsRowAndFixes)
     }
 
     // the good entries are no errors
-    for (const auto& good : { "File: " + Card::goodSample, "File: " + Card::goodPreset, "File: " + Card::sampleInLongFolder })
+    for (const auto& good : { "File: " + Card::goodSample, "File: " + Card::goodPreset, "File: " + Card::sampleInLongFolder,
+                              "File: " + Card::presetInLongFolder })
     {
         const auto* row = findRow (rows, good);
         ASSERT_NE (row, nullptr) << good;
@@ -96,7 +101,7 @@ TEST (Assimil8orValidatorComponentOnAFaultyCard, EachFaultHasItsRowAndFixes)
     EXPECT_TRUE (toolBar.getRenameAllButton ().isEnabled ());
     EXPECT_TRUE (toolBar.getConvertAllButton ().isEnabled ());
     EXPECT_TRUE (toolBar.getLocateAllButton ().isEnabled ());
-    EXPECT_TRUE (view.getMessageColumnTitle ().contains ("| Error : 8)")) << view.getMessageColumnTitle ();
+    EXPECT_TRUE (view.getMessageColumnTitle ().contains ("| Error : 10)")) << view.getMessageColumnTitle ();
 
     // a picture for people, when asked for
     if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VELTRANE_SCREENSHOT_DIR", {}); folder.isNotEmpty ())
@@ -107,4 +112,65 @@ TEST (Assimil8orValidatorComponentOnAFaultyCard, EachFaultHasItsRowAndFixes)
         juce::FileOutputStream stream (file);
         EXPECT_TRUE (juce::PNGImageFormat ().writeImageToStream (image, stream));
     }
+}
+
+TEST (Assimil8orValidatorComponentOnAFaultyCard, AfterRenameAllAndConvertAllNoPresetMissesASample)
+{
+    test::ValidatorTestCard card;
+    ASSERT_TRUE (CardGenerator::generateFaultyCard (card.card.get ()));
+    card.scanInto ();
+    Assimil8orValidator validator;
+    validator.init (card.root);
+    View view;
+    view.setSize (1100, 420);
+    juce::StringArray messages;
+    view.showMessageBox = [&messages] (const juce::MessageBoxOptions& options) { messages.add (options.getMessage ()); };
+    view.init (card.root);
+    auto settings = ValidatorComponentProperties (card.runtimeRoot.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    const auto revalidate = [&]
+    {
+        card.scanInto ();
+        validator.validate ();
+        EXPECT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle" && view.getNumRows () > 0; }, 20000));
+    };
+    const auto missing = [&]
+    {
+        juce::StringArray texts;
+        for (const auto& result : test::resultsOf (card.getResultList ()))
+            for (const auto& part : juce::StringArray::fromTokens (result.text, "[]", ""))
+                if (part.endsWith ("' does not exist"))
+                    texts.add (part);
+        return texts;
+    };
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return card.getScanStatus () == "idle" && settings.getEnableRenameAll (); }, 20000));
+    // what no fix of a name or format brings: a sample that is nowhere
+    const juce::StringArray missingFromTheStart { "'" + CardGenerator::FaultyCard::missingSample + "' does not exist" };
+    ASSERT_EQ (missing (), missingFromTheStart);
+
+    view.getToolWindow ().getRenameAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runPostedCalls ());
+    revalidate ();
+    EXPECT_EQ (missing (), missingFromTheStart);
+    ASSERT_TRUE (settings.getEnableConvertAll ());
+    view.getToolWindow ().getConvertAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runPostedCalls ());
+    revalidate ();
+
+    EXPECT_TRUE (messages.isEmpty ()) << messages.joinIntoString ("\n");
+    EXPECT_EQ (missing (), missingFromTheStart);
+    EXPECT_FALSE (settings.getEnableRenameAll ());
+    EXPECT_FALSE (settings.getEnableConvertAll ());
+    // the preset naming every repaired sample names files the card holds, each a WAV file it plays
+    juce::StringArray lines;
+    ASSERT_TRUE (PresetFile::readLines (card / CardGenerator::FaultyCard::repairsPreset, lines).wasOk ());
+    auto samples = 0;
+    for (const auto& line : lines)
+        if (line.trim ().startsWith ("Sample : "))
+        {
+            ++samples;
+            const auto sample = card / line.fromFirstOccurrenceOf (":", false, false).trim ();
+            EXPECT_TRUE (sample.hasFileExtension ("wav")) << sample.getFullPathName ();
+            EXPECT_TRUE (sample.existsAsFile ()) << sample.getFullPathName ();
+        }
+    EXPECT_GE (samples, 6);
 }

@@ -6,6 +6,8 @@
 #include "assimil8or/validator/ValidatorTestCard.h"
 #include "gui/validator/RenameDialogContent.h"
 #include "support/CardGenerator.h"
+#include "ScopedUnprivileged.h"
+#include "assimil8or/preset/CardFileNames.h"
 
 namespace
 {
@@ -231,5 +233,75 @@ TEST (Assimil8orValidatorComponentRenaming, RenameAllLeavesACardWithoutNameError
     EXPECT_TRUE ((card / "Ths Is A Very Long Sampl Nam For Th Assml8r.wav").existsAsFile ());
     EXPECT_TRUE ((card / "A Foldr Nam Longr Thn Thrty On").getChildFile (Card::sampleInLongFolder).existsAsFile ());
     EXPECT_TRUE ((card / "prst002.yml").existsAsFile ());
-    EXPECT_TRUE ((card / "prst004.yml").existsAsFile ());   // prst000.yml: 1, 2 and 3 are taken
+    EXPECT_TRUE ((card / "prst005.yml").existsAsFile ());   // prst000.yml: 1 to 4 are taken
+}
+
+// An automatic rename that cannot be done changes nothing and says so in the window, naming the
+// entry and why, once: one box for Auto Rename, one for the whole of Rename All.
+TEST (Assimil8orValidatorComponentRenaming, AFailedRenameIsShownNamingTheEntry)
+{
+    test::TempFolder card;
+    test::ValidatorViewRig rig;
+    rig.init ();
+    std::vector<std::pair<juce::String, juce::String>> boxes;
+    rig.view->showMessageBox = [&boxes] (const juce::MessageBoxOptions& options) { boxes.emplace_back (options.getTitle (), options.getMessage ()); };
+
+    // a folder whose 199 preset numbers are all taken: "prst500.yml" has nowhere to go
+    for (auto number = minPresetNumber; number <= maxPresetNumber; ++number)
+        ASSERT_TRUE (test::writeFile (card / (getPresetFileName (number) + ".yml"), "Preset " + juce::String (number) + " :"));
+    const auto outOfRange = card / "prst500.yml";
+    ASSERT_TRUE (test::writeFile (outOfRange, "Preset 500 :"));
+    const auto listing = test::listFolder (card.get ());
+    rig.view->autoRename (outOfRange.getFullPathName (), true);
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].first, "Auto Rename Failed");
+    EXPECT_EQ (boxes[0].second, "'" + outOfRange.getFullPathName () + "' could not be renamed: every preset number from 1 to 199 is taken in its folder.");
+    EXPECT_EQ (test::listFolder (card.get ()), listing);
+
+    // Rename All: one box naming every entry it could not rename
+    const auto missing = card / "Gone!.wav";
+    ValidatorResultProperties first;
+    first.update ("error", "File: prst500.yml");
+    first.addFixerEntry ("renameFile", outOfRange.getFullPathName ());
+    ValidatorResultProperties second;
+    second.update ("error", "File: Gone!.wav");
+    second.addFixerEntry ("renameFile", missing.getFullPathName ());
+    rig.publish ({ first.getValueTree (), second.getValueTree () });
+    boxes.clear ();
+    rig.view->getToolWindow ().getRenameAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&boxes] { return ! boxes.empty (); }));
+    test::runPostedCalls ();
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].first, "Rename All Failed");
+    EXPECT_EQ (boxes[0].second, "'" + outOfRange.getFullPathName () + "' could not be renamed: every preset number from 1 to 199 is taken in its folder.\n'"
+                                    + missing.getFullPathName () + "' could not be renamed: it does not exist any more.");
+    EXPECT_EQ (test::listFolder (card.get ()), listing);
+}
+
+TEST (Assimil8orValidatorComponentRenaming, AutoRenameOnAReadOnlyCardIsShown)
+{
+    test::TempFolder card;
+    const auto entry = card / "Kick!\u00f1.wav";
+    ASSERT_TRUE (test::writeFile (entry, "kick"));
+    test::ValidatorViewRig rig;
+    rig.init ();
+    std::vector<std::pair<juce::String, juce::String>> boxes;
+    rig.view->showMessageBox = [&boxes] (const juce::MessageBoxOptions& options) { boxes.emplace_back (options.getTitle (), options.getMessage ()); };
+
+    ASSERT_TRUE (card.get ().setReadOnly (true));
+    {
+        test::ScopedUnprivileged unprivileged;
+        if (test::ScopedUnprivileged::canWriteInto (card.get ()))
+        {
+            card.get ().setReadOnly (false);
+            GTEST_SKIP () << "permissions do not stop this user";
+        }
+        rig.view->autoRename (entry.getFullPathName (), true);
+    }
+    card.get ().setReadOnly (false);
+
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].first, "Auto Rename Failed");
+    EXPECT_TRUE (boxes[0].second.startsWith ("'" + entry.getFullPathName () + "' could not be renamed: ")) << boxes[0].second;
+    EXPECT_EQ (test::listFolder (card.get ()), entry.getFileName ());
 }

@@ -543,7 +543,7 @@ bool ZoneEditor::loadSamples (int startZone, const juce::StringArray& files)
         showMessageBox (juce::MessageBoxOptions ()
                             .withIconType (juce::MessageBoxIconType::WarningIcon)
                             .withTitle ("Conversion Failed")
-                            .withMessage ("These files could not be read or converted, and were not loaded:\r\n\r\n"
+                            .withMessage ("These files could not be read, copied or converted, and were not loaded:\r\n\r\n"
                                           + unusableFiles.joinIntoString ("\r\n"))
                             .withButton (TRANS ("OK")),
                         [] (int) {});

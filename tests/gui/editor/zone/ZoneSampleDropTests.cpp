@@ -5,6 +5,7 @@
 #include "gui/editor/zone/ZonePanelRig.h"
 
 #include "gui/editor/zone/ZoneSampleDrop.h"
+#include "utility/SafeFileWriter.h"
 
 using namespace test::zone;
 
@@ -320,6 +321,41 @@ TEST (ZoneSampleDrop, UnsupportedFilesChangeNothingAndLeavingEndsTheOverlay)
 
 // A file that cannot be read or converted leaves the zone as it was and is named in an alert;
 // the files that do convert are loaded.
+TEST (ZoneSampleDrop, ACopyThatTheCardCannotHoldKeepsTheZoneAndIsNamedInAnAlert)
+{
+    ZonePanelRig rig;
+    rig.setSample (0, 0, "kick.wav", 1, 3000);
+    rig.zone (0, 0).setMinVoltage (-5.0, false);
+    const test::TempFolder desktop;
+    const auto dropped = desktop.get ().getChildFile ("long.wav");
+    ASSERT_TRUE (test::writeAudioFile (dropped, test::AudioKind::wav, test::constantChannels ({ 0.25f, -0.25f }, 45093)));
+
+    auto& panel = rig.bind (0, 0);
+    std::vector<juce::MessageBoxOptions> boxes;
+    panel.showMessageBox = [&boxes] (const juce::MessageBoxOptions& options, std::function<void (int)>) { boxes.push_back (options); };
+
+    // 64 KB free: the copy's first bytes fit, the rest does not
+    {
+        SafeFileWriter::TestFileSystem fileSystem (rig.trees.folder.get ());
+        fileSystem.freeBytes = 65536;
+        EXPECT_FALSE (panel.loadSamples (0, { dropped.getFullPathName () }));
+    }
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "kick.wav");
+    EXPECT_DOUBLE_EQ (rig.zone (0, 0).getMinVoltage (), -5.0);
+    EXPECT_EQ (rig.sample (0, 0).getLengthInSamples (), 3000);
+    EXPECT_EQ (rig.zone (1, 0).getSample (), "") << "no right half either";
+    EXPECT_EQ (test::listFileNames (rig.trees.folder.get ()), juce::StringArray ({ "kick.wav" }));
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].getTitle (), "Conversion Failed");
+    EXPECT_TRUE (boxes[0].getMessage ().contains (dropped.getFullPathName ())) << boxes[0].getMessage ();
+
+    // with room on the card the same drop goes in whole
+    EXPECT_TRUE (panel.loadSamples (0, { dropped.getFullPathName () }));
+    EXPECT_EQ (rig.zone (0, 0).getSample (), "long.wav");
+    EXPECT_EQ (rig.sample (0, 0).getLengthInSamples (), 45093);
+    EXPECT_TRUE (rig.trees.folder.get ().getChildFile ("long.wav").hasIdenticalContentTo (dropped));
+}
+
 TEST (ZoneSampleDrop, UnreadableFilesKeepTheZoneAndAreNamedInAnAlert)
 {
     ZonePanelRig rig;
