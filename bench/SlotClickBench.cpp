@@ -37,6 +37,7 @@ namespace
     constexpr int zonesPerChannel = 3;
     // no paint for this long ends a click's paints (far longer than any pause between them)
     constexpr double quietMs = 100.0;
+    constexpr double firstPaintTimeoutMs = 5000.0;
 
     // Sets an environment variable while it exists.
     class ScopedVariable
@@ -127,8 +128,9 @@ namespace
         {
             juce::MessageManager::getInstance ()->runDispatchLoopUntil (1);
             peer->performAnyPendingRepaintsNow ();
-            const auto last = watcher.paints == paintsBefore ? start : watcher.lastPaint;
-            if (millisecondsBetween (last, Clock::now ()) > quietMs)
+            // (the first paint may take long on a busy machine)
+            const auto painted = watcher.paints != paintsBefore;
+            if (millisecondsBetween (painted ? watcher.lastPaint : start, Clock::now ()) > (painted ? quietMs : firstPaintTimeoutMs))
                 break;
         }
         if (watcher.paints == paintsBefore)
