@@ -16,6 +16,11 @@
 #include "file_system/DirectoryDataProperties.h"
 #include "file_system/FolderProperties.h"
 #include "gui/main/MainComponent.h"
+#include "gui/validator/Assimil8orValidatorComponent.h"
+#include "gui/validator/RenameDialogContent.h"
+#include "gui/validator/ValidatorToolWindow.h"
+#include "app/PersistentRootProperties.h"
+#include "app/AppProperties.h"
 #include "assimil8or/preset/PresetFile.h"
 #include "gui/widgets/WidgetTestHelpers.h"
 #include "support/CardGenerator.h"
@@ -359,3 +364,347 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     mouse.moveAway ();
     quitAndShutDown (app);
 }
+
+namespace
+{
+    // The application started on a card of one folder ("folder001": four samples, three presets
+    // of two samples each) named in its settings; 'prepare' may change the folder first.
+    struct ApplicationOnAFolderCard
+    {
+        explicit ApplicationOnAFolderCard (const std::function<void (const juce::File& folder)>& prepare = {})
+        {
+            auto layout = cardLayout (1, 4, 3);
+            layout.samplesPerPreset = 2;
+            CardGenerator::generate (card.get (), layout);
+            if (prepare)
+                prepare (presetFolder);
+            writeSettingsNaming (configHome.get (), card.get ());
+            app = std::make_unique<test::RunningApplication> ();
+            main = dynamic_cast<MainComponent*> ((*app)->getMainWindow ()->getContentComponent ());
+            mouse = std::make_unique<WindowMouse> (*(*app)->getMainWindow ());
+            editPreset.wrap (PresetManagerProperties (runtimeRootOf (**app), WrapMode::existingOnly).getPresetVT (PresetManagerProperties::EditPresetName),
+                             WrapMode::existingOnly, ChangeCallbacks::off);
+        }
+
+        // The file view's row whose text ends so, or -1.
+        int rowEndingWith (const juce::String& text)
+        {
+            auto& fileView = main->getFileView ();
+            for (auto row = 0; row < fileView.getNumRows (); ++row)
+                if (fileView.getRowText (row).endsWith (text))
+                    return row;
+            return -1;
+        }
+
+        void clickFileRow (const juce::String& text)
+        {
+            auto& fileList = main->getFileView ().getListBox ();
+            mouse->click (fileList, fileList.getRowPosition (rowEndingWith (text), true).getCentre ());
+        }
+
+        void clickSlotRow (int row)
+        {
+            auto& slots = main->getPresetList ().getListBox ();
+            slots.scrollToEnsureRowIsOnscreen (row);
+            mouse->click (slots, slots.getRowPosition (row, true).getCentre ());
+        }
+
+        // Enters the folder and opens its slot 2, with the mouse.
+        void openSlotTwo ()
+        {
+            auto& presetList = main->getPresetList ();
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rowEndingWith ("folder001") >= 0; }, 30000));
+            clickFileRow ("folder001");
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+            clickSlotRow (1);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 5000));
+            waitForTheCardsPasses ();
+        }
+
+        // The scan and the validation pass it starts have finished, so no view is rebuilt
+        // (taking the keyboard focus along) while the test types.
+        void waitForTheCardsPasses ()
+        {
+            const auto runtimeRoot = runtimeRootOf (**app);
+            const DirectoryDataProperties scan (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+            const ValidatorProperties validator (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&]
+            {
+                return scan.getStatus () == DirectoryDataProperties::done && validator.getScanStatus () == ValidatorProperties::idleStatus;
+            }, 30000));
+            test::deliverPostedMessages ();
+        }
+
+        ChannelProperties editedChannel (int channelIndex) const { return ChannelProperties (editPreset.getChannelVT (channelIndex)); }
+
+        test::TempFolder configHome, card;
+        const juce::File presetFolder { card / "folder001" };
+        test::ScopedConfigHome scopedConfigHome { configHome.get () };
+        std::unique_ptr<test::RunningApplication> app;
+        MainComponent* main = nullptr;
+        std::unique_ptr<WindowMouse> mouse;
+        PresetProperties editPreset;
+    };
+}
+
+namespace
+{
+    // The steps that replace or keep the edited preset, taken right after a value was typed.
+    enum class StepAfterTyping { slotClick, parentFolder, importSettingsOnly, importSettingsAndSamples, quit, save };
+
+    struct TypedValueCase
+    {
+        const char* name;
+        StepAfterTyping step;
+        bool pressReturn;
+    };
+
+    void PrintTo (const TypedValueCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    // Runs the action of the preset tools menu's Import entry 'entry'.
+    void runImportEntry (Assimil8orEditorComponent& editor, const juce::String& entry)
+    {
+        const auto menu = editor.createPresetToolsMenu ();
+        for (juce::PopupMenu::MenuItemIterator item (menu, true); item.next ();)
+            if (item.getItem ().text == entry && item.getItem ().action != nullptr)
+            {
+                item.getItem ().action ();
+                return;
+            }
+        ADD_FAILURE () << "no menu entry " << entry;
+    }
+
+    // CH 1 PITCH as the preset file holds it.
+    double pitchInFile (const juce::File& presetFile)
+    {
+        juce::StringArray lines;
+        if (! PresetFile::readLines (presetFile, lines).wasOk ())
+            return -1000.0;
+        PresetFile reader;
+        reader.parse (lines);
+        return ChannelProperties (PresetProperties (reader.getPresetVT ()).getChannelVT (0)).getPitch ();
+    }
+
+    class TypedValueBeforeAStepDesktop : public ::testing::TestWithParam<TypedValueCase> {};
+}
+
+// A value typed into a field, with or without Return, is an edit the moment the user does
+// anything else: every guarded step asks about it and SAVE stores it.
+TEST_P (TypedValueBeforeAStepDesktop, CountsAsAnEdit)
+{
+    const auto& testCase = GetParam ();
+    ApplicationOnAFolderCard rig;
+    auto& app = *rig.app;
+    ASSERT_NE (rig.main, nullptr);
+    auto& mouse = *rig.mouse;
+    auto& presetList = rig.main->getPresetList ();
+    auto& editor = rig.main->getPresetEditor ();
+    auto& slots = presetList.getListBox ();
+    auto& fileList = rig.main->getFileView ().getListBox ();
+    const auto presetFolder = rig.presetFolder;
+    const auto slotFile = presetFolder.getChildFile ("prst002.yml");
+    const auto runtimeRoot = runtimeRootOf (*app);
+    const auto editedPitch = [&rig] { return rig.editedChannel (0).getPitch (); };
+    const auto rowEndingWith = [&rig] (const juce::String& text) { return rig.rowEndingWith (text); };
+    rig.openSlotTwo ();
+    if (HasFatalFailure ())
+        return;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! editor.getSaveButton ().isEnabled (); }, 2000))
+        << "the slot opens unedited";
+
+    // "12" typed into CH 1 PITCH
+    mouse.click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
+    auto* pitchField = dynamic_cast<CustomTextEditorDouble*> (editor.getChannelEditor (0).findChildWithID ("pitchTextEditor"));
+    ASSERT_NE (pitchField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return pitchField->isShowing () && pitchField->isEnabled (); }, 5000));
+    const auto loadedPitch = editedPitch ();
+    ASSERT_NE (loadedPitch, 12.0);
+
+    // Another test's window on the same display may take the keyboard focus (and so commit the
+    // text) while this one types: then the typed value is taken back and typed again, so the
+    // step below always follows text typed into the field that still has the focus.
+    const auto saveLit = [&] { return editor.getSaveButton ().isEnabled (); };
+    struct FocusWatch : juce::FocusChangeListener
+    {
+        explicit FocusWatch (juce::Component& fieldToWatch) : field (fieldToWatch) { juce::Desktop::getInstance ().addFocusChangeListener (this); }
+        ~FocusWatch () override { juce::Desktop::getInstance ().removeFocusChangeListener (this); }
+        void globalFocusChanged (juce::Component* focused) override { left = left || focused != &field; }
+        juce::Component& field;
+        bool left = false;
+    };
+    auto typedIntoTheFocusedField = false;
+    for (int attempt = 0; attempt < 5 && ! typedIntoTheFocusedField; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            rig.editedChannel (0).setPitch (loadedPitch, false);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! saveLit (); }, 2000));
+        }
+        mouse.click (*pitchField);
+        test::deliverPostedMessages ();
+        FocusWatch focusWatch (*pitchField);
+        pitchField->selectAll ();
+        pitchField->insertTextAtCaret ("12");
+        if (testCase.pressReturn)
+        {
+            ASSERT_TRUE (app->getMainWindow ()->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editedPitch () == 12.0; }, 2000));
+        }
+        test::deliverPostedMessages ();
+        // SAVE lights up for the typed value while the field still has the focus
+        if (testCase.step == StepAfterTyping::save)
+            test::runMessageLoopUntil ([&] { return saveLit () || ! pitchField->hasKeyboardFocus (false); }, 2000);
+        typedIntoTheFocusedField = ! focusWatch.left && pitchField->hasKeyboardFocus (false)
+                                   && (testCase.step != StepAfterTyping::save || saveLit ());
+    }
+    ASSERT_TRUE (typedIntoTheFocusedField) << (testCase.step == StepAfterTyping::save ? "SAVE never lit while the field had the focus"
+                                                                                        : "the field never kept the focus");
+
+    switch (testCase.step)
+    {
+        case StepAfterTyping::slotClick: mouse.click (slots, slots.getRowPosition (2, true).getCentre ()); break;
+        case StepAfterTyping::parentFolder: mouse.click (fileList, fileList.getRowPosition (rowEndingWith (".."), true).getCentre ()); break;
+        case StepAfterTyping::importSettingsOnly: runImportEntry (editor, "Settings Only"); break;
+        case StepAfterTyping::importSettingsAndSamples: runImportEntry (editor, "Settings and Samples"); break;
+        case StepAfterTyping::quit: app->systemRequestedQuit (); break;
+        case StepAfterTyping::save: mouse.click (editor.getSaveButton ()); break;
+    }
+
+    if (testCase.step == StepAfterTyping::save)
+    {
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! editor.isPresetEdited () && ! editor.getSaveButton ().isEnabled (); }, 2000));
+        EXPECT_DOUBLE_EQ (pitchInFile (slotFile), 12.0);
+        mouse.moveAway ();
+        quitAndShutDown (app);
+        return;
+    }
+
+    // the guard asks; Cancel keeps the typed value, the slot and the folder
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; }, 3000)) << testCase.name;
+    auto* alert = test::findAlertWindow ();
+    EXPECT_EQ (alert->getName (), "Overwriting Edited Preset");
+    EXPECT_DOUBLE_EQ (editedPitch (), 12.0);
+    alert->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }, 2000));
+    ASSERT_TRUE (test::runNestedPostedCalls (2));
+    EXPECT_DOUBLE_EQ (editedPitch (), 12.0);
+    EXPECT_EQ (presetList.getLoadedSlot (), 2);
+    EXPECT_EQ (presetList.getSlotList ().getFolder (), presetFolder);
+    EXPECT_EQ (runtimeRoot.getProperty (RuntimeRootProperties::QuitStatePropertyId, 0), juce::var (0));
+
+    // and the user may still go: the quit asks once more and goes on "Continue (lose changes)"
+    mouse.moveAway ();
+    app->systemRequestedQuit ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; }, 3000));
+    test::findAlertWindow ()->triggerButtonClick ("Continue (lose changes)");
+    ASSERT_TRUE (app.waitForQuit (5000));
+    app.shutdown ();
+    EXPECT_NE (pitchInFile (slotFile), 12.0) << "nothing is saved at quit";
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, TypedValueBeforeAStepDesktop,
+                          ::testing::Values (TypedValueCase { "SlotClick", StepAfterTyping::slotClick, false },
+                                             TypedValueCase { "SlotClickAfterReturn", StepAfterTyping::slotClick, true },
+                                             TypedValueCase { "ParentFolder", StepAfterTyping::parentFolder, false },
+                                             TypedValueCase { "ParentFolderAfterReturn", StepAfterTyping::parentFolder, true },
+                                             TypedValueCase { "ImportSettingsOnly", StepAfterTyping::importSettingsOnly, false },
+                                             TypedValueCase { "ImportSettingsOnlyAfterReturn", StepAfterTyping::importSettingsOnly, true },
+                                             TypedValueCase { "ImportSettingsAndSamples", StepAfterTyping::importSettingsAndSamples, false },
+                                             TypedValueCase { "ImportSettingsAndSamplesAfterReturn", StepAfterTyping::importSettingsAndSamples, true },
+                                             TypedValueCase { "Quit", StepAfterTyping::quit, false },
+                                             TypedValueCase { "QuitAfterReturn", StepAfterTyping::quit, true },
+                                             TypedValueCase { "Save", StepAfterTyping::save, false },
+                                             TypedValueCase { "SaveAfterReturn", StepAfterTyping::save, true }),
+                          [] (const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string (info.param.name); });
+
+namespace
+{
+    enum class RenameFix { autoRename, renameDialog, renameAll };
+
+    struct RenameFixCase
+    {
+        const char* name;
+        RenameFix fix;
+    };
+
+    void PrintTo (const RenameFixCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    class RenamingTheLoadedPresetDesktop : public ::testing::TestWithParam<RenameFixCase> {};
+}
+
+// A fix of the validator renames the file of the preset being edited ("PRST002.yml" to
+// "prst002.yml"): the loaded slot follows it, the edits stay, and SAVE writes the renamed file.
+TEST_P (RenamingTheLoadedPresetDesktop, TheLoadedSlotFollowsAndSaveWritesTheRenamedFile)
+{
+    const auto& testCase = GetParam ();
+    ApplicationOnAFolderCard rig ([] (const juce::File& folder)
+    {
+        ASSERT_TRUE (folder.getChildFile ("prst002.yml").moveFileTo (folder.getChildFile ("PRST002.yml")));
+    });
+    auto& app = *rig.app;
+    ASSERT_NE (rig.main, nullptr);
+    auto& mouse = *rig.mouse;
+    auto& presetList = rig.main->getPresetList ();
+    auto& editor = rig.main->getPresetEditor ();
+    auto& validatorView = rig.main->getValidatorView ();
+    const auto presetFolder = rig.presetFolder;
+    const auto upperCaseFile = presetFolder.getChildFile ("PRST002.yml");
+    const auto renamedFile = presetFolder.getChildFile ("prst002.yml");
+    const auto& editPreset = rig.editPreset;
+    AppProperties appProperties;
+    appProperties.wrap (PersistentRootProperties ((*app).getRootTree ()).getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+    rig.openSlotTwo ();
+    if (HasFatalFailure ())
+        return;
+    ASSERT_EQ (appProperties.getMruList ()[0], upperCaseFile.getFullPathName ());
+
+    // an unsaved edit
+    ChannelProperties (editPreset.getChannelVT (0)).setLevel (-6.0, false);
+    ASSERT_TRUE (editor.isPresetEdited ());
+
+    // the validator offers the rename once its pass has run
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return validatorView.getToolWindow ().getRenameAllButton ().isEnabled (); }, 30000));
+    switch (testCase.fix)
+    {
+        case RenameFix::autoRename: validatorView.autoRename (upperCaseFile.getFullPathName (), true); break;
+        case RenameFix::renameAll: validatorView.getToolWindow ().getRenameAllButton ().triggerClick (); break;
+        case RenameFix::renameDialog:
+        {
+            validatorView.openRenameDialog (upperCaseFile.getFullPathName (), 47);
+            ASSERT_NE (validatorView.getRenameDialog (), nullptr);
+            auto* content = dynamic_cast<RenameDialogContent*> (validatorView.getRenameDialog ()->getContentComponent ());
+            ASSERT_NE (content, nullptr);
+            content->getNameField ().setText ("prst002", juce::sendNotificationSync);
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return content->getOkButton ().isEnabled (); }, 2000));
+            content->getOkButton ().triggerClick ();
+            break;
+        }
+    }
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return appProperties.getMruList ()[0] == renamedFile.getFullPathName (); }, 5000));
+    EXPECT_EQ (test::listFileNames (presetFolder).contains ("PRST002.yml"), false);
+    EXPECT_TRUE (editor.isPresetEdited ()) << "the edits stay";
+    EXPECT_DOUBLE_EQ (ChannelProperties (editPreset.getChannelVT (0)).getLevel (), -6.0);
+    EXPECT_EQ (editor.getSaveTarget (), renamedFile);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 2; }, 10000)) << "the list shows the renamed slot loaded";
+    EXPECT_TRUE (editor.isPresetEdited ()) << "the rescan leaves the edits";
+
+    ASSERT_TRUE (editor.save ());
+    const auto names = test::listFileNames (presetFolder);
+    EXPECT_TRUE (names.contains ("prst002.yml"));
+    EXPECT_FALSE (names.contains ("PRST002.yml")) << names.joinIntoString (",");
+    juce::StringArray lines;
+    ASSERT_TRUE (PresetFile::readLines (renamedFile, lines).wasOk ());
+    PresetFile reader;
+    reader.parse (lines);
+    EXPECT_DOUBLE_EQ (ChannelProperties (PresetProperties (reader.getPresetVT ()).getChannelVT (0)).getLevel (), -6.0);
+
+    mouse.moveAway ();
+    quitAndShutDown (app);
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixes, RenamingTheLoadedPresetDesktop,
+                          ::testing::Values (RenameFixCase { "AutoRename", RenameFix::autoRename },
+                                             RenameFixCase { "RenameDialog", RenameFix::renameDialog },
+                                             RenameFixCase { "RenameAll", RenameFix::renameAll }),
+                          [] (const ::testing::TestParamInfo<RenameFixCase>& info) { return std::string (info.param.name); });

@@ -302,3 +302,49 @@ TEST (MainComponent, MidiConfigurationWindowReadsTheCardOverThePanes)
     dialog.timerCallback ();
     EXPECT_EQ (dialog.getTabs ().getTabNames ()[0], "1*");
 }
+
+TEST (PresetEditorQuitGuardDesktop, ReturnAndEscapeCancelOnlyAClickLosesTheEdits)
+{
+    struct Case
+    {
+        const char* answer;   // a key, or the button clicked
+        bool continues;
+    };
+    const Case cases[] = { { "Return", false }, { "Escape", false }, { "c", false }, { "Cancel", false }, { "Continue (lose changes)", true } };
+
+    for (const auto& c : cases)
+    {
+        StartedTrees trees;
+        MainComponent main (trees.getRoot ());
+        trees.editPreset.setName ("Edited");
+
+        int continued = 0, cancelled = 0;
+        main.getPresetEditor ().overwritePresetOrCancel ([&] { ++continued; }, [&] { ++cancelled; });
+        auto* alert = test::findAlertWindow ();
+        ASSERT_NE (alert, nullptr) << c.answer;
+        ASSERT_EQ (alert->getName (), "Overwriting Edited Preset");
+
+        const juce::String answer (c.answer);
+        if (answer == "Return")
+            alert->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        else if (answer == "Escape")
+            alert->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        else if (answer == "c")
+            alert->getPeer ()->handleKeyPress (juce::KeyPress ('c', {}, 'c'));
+        else
+            alert->triggerButtonClick (answer);
+
+        if (answer == "c")
+        {
+            // a letter answers nothing; the box stays until it is answered
+            ASSERT_TRUE (test::runPostedCalls ());
+            ASSERT_EQ (test::findAlertWindow (), alert);
+            alert->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        }
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return continued + cancelled == 1; }, 2000)) << c.answer;
+        EXPECT_EQ (continued, c.continues ? 1 : 0) << c.answer;
+        EXPECT_EQ (cancelled, c.continues ? 0 : 1) << c.answer;
+        EXPECT_EQ (trees.editPreset.getName (), "Edited") << c.answer;
+        EXPECT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () == nullptr; }, 2000));
+    }
+}

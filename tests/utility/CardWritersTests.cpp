@@ -61,10 +61,13 @@ namespace
         ASSERT_TRUE (test::writeFile (file, text));
     }
 
-    // Every entry below the folder, hidden ones included, with the bytes of each file.
-    std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+    // Every entry below the folder, hidden ones included, with the bytes of each file (held as
+    // std::string: the framework's blocks hand memcpy and memcmp a null pointer when empty).
+    using Entries = std::map<juce::String, std::string>;
+
+    Entries snapshot (const juce::File& folder)
     {
-        std::map<juce::String, juce::MemoryBlock> entries;
+        Entries entries;
         const std::filesystem::path base (folder.getFullPathName ().toStdString ());
         for (const auto& entry : std::filesystem::recursive_directory_iterator (base))
         {
@@ -72,16 +75,17 @@ namespace
             juce::MemoryBlock bytes;
             if (entry.is_regular_file ())
                 file.loadFileAsData (bytes);
-            entries[juce::String (entry.path ().lexically_relative (base).generic_string ())] = bytes;
+            entries[juce::String (entry.path ().lexically_relative (base).generic_string ())] =
+                bytes.isEmpty () ? std::string () : std::string (static_cast<const char*> (bytes.getData ()), bytes.getSize ());
         }
         return entries;
     }
 
-    juce::String describe (const std::map<juce::String, juce::MemoryBlock>& entries)
+    juce::String describe (const Entries& entries)
     {
         juce::StringArray lines;
         for (const auto& [name, bytes] : entries)
-            lines.add (name + " (" + juce::String ((int) bytes.getSize ()) + " bytes)");
+            lines.add (name + " (" + juce::String ((int) bytes.size ()) + " bytes)");
         return lines.joinIntoString ("\n");
     }
 
@@ -362,11 +366,11 @@ TEST (CardWriters, ARealNearlyFullCardKeepsItsFilesAndTheFailureIsReported)
             writer.prepare (rig);
             const auto before = snapshot (rig.trees.folder.get ());
             ASSERT_EQ (writer.write (rig), "");
-            const auto existedBefore = [&before] (const juce::MemoryBlock& bytes)
+            const auto existedBefore = [&before] (const std::string& bytes)
             { return std::any_of (before.begin (), before.end (), [&bytes] (const auto& entry) { return entry.second == bytes; }); };
             for (const auto& [name, bytes] : snapshot (rig.trees.folder.get ()))
                 if (! existedBefore (bytes))
-                    neededPages += ((juce::int64) bytes.getSize () + pageSize - 1) / pageSize;
+                    neededPages += ((juce::int64) bytes.size () + pageSize - 1) / pageSize;
         }
         ASSERT_GT (neededPages, 0);
         const auto mostPagesThatDoNotFit = (int) neededPages - 1;

@@ -1,5 +1,8 @@
 #include "Assimil8orEditorComponent.h"
 
+#include "gui/widgets/AlertBox.h"
+#include "gui/widgets/PendingTextCommit.h"
+
 #include "app/PersistentRootProperties.h"
 #include "app/SystemServices.h"
 #include "assimil8or/preset/CardFileNames.h"
@@ -12,7 +15,6 @@
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "audio/SampleProperties.h"
 #include "gui/editor/channel/ChannelParameterTable.h"
-#include "gui/widgets/CautiousQuestion.h"
 #include "gui/widgets/SectionHeaderMenu.h"
 
 namespace
@@ -85,8 +87,15 @@ Assimil8orEditorComponent::Assimil8orEditorComponent ()
     {
         auto& tab = channelTabContents[(size_t) channelIndex];
         tab.onFirstShown = [this, channelIndex] { ensureChannelEditor (channelIndex); };
-        // a zone tab selected while the panel was hidden is built now
-        tab.onShown = [&tab] { tab.getContent ()->buildShownZoneEditor (); };
+        // every change of channel tab ends the audition, whether the panel was built before or
+        // not; a zone tab selected while the panel was hidden is built now
+        tab.onShown = [this, &tab]
+        {
+            if (audioPlayerProperties.getValueTree ().isValid ())
+                audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, false);
+            if (auto* panel = tab.getContent ())
+                panel->buildShownZoneEditor ();
+        };
         channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &tab, false);
     }
     addAndMakeVisible (channelTabs);
@@ -458,15 +467,29 @@ juce::File Assimil8orEditorComponent::getSaveTarget () const
 
 void Assimil8orEditorComponent::timerCallback ()
 {
-    saveButton.setEnabled (isPresetEdited () && getSaveTarget () != juce::File ());
+    // a value typed into a field of this editor, not yet stored, is an edit SAVE stores too
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent ();
+    const auto typedHere = focused != nullptr && isParentOf (focused) && PendingTextCommit::focusedFieldHasPendingText ();
+    saveButton.setEnabled ((isPresetEdited () || typedHere) && getSaveTarget () != juce::File ());
 }
 
 bool Assimil8orEditorComponent::save ()
 {
+    PendingTextCommit::commitFocusedField ();
     const auto target = getSaveTarget ();
     if (target == juce::File ())
     {
         showSaveFailure ("No preset slot of the current folder is loaded: the preset has not been saved.");
+        return false;
+    }
+
+    // The file format writes a channel only when its zone 1 names a sample: a channel whose
+    // samples all sit in later zones would be left out, settings and samples alike.
+    if (const auto leftOut = getChannelsTheFileWouldLeaveOut (presetProperties.getValueTree ()); ! leftOut.isEmpty ())
+    {
+        showSaveFailure ("Zone 1 of " + leftOut.joinIntoString (", ") + " is empty while later zones hold samples: the preset file "
+                         "would leave " + (leftOut.size () == 1 ? "that channel" : "those channels") + " out. Put a sample into zone 1, "
+                         "or delete the empty zone, and save again. Your edits are kept.");
         return false;
     }
 
@@ -477,20 +500,21 @@ bool Assimil8orEditorComponent::save ()
     const auto what = presetManager.wasLoadedFileMissing () ? "was created by another program since this empty slot was opened"
                     : target.exists ()                      ? "was changed or replaced by another program since it was loaded"
                                                             : "was removed by another program since it was loaded";
-    CautiousQuestion::showAsync (juce::MessageBoxOptions ()
-                                     .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                     .withTitle ("Preset File Changed")
-                                     .withMessage ("The preset file '" + target.getFullPathName () + "' " + what + ".\n"
-                                                   "  Select Overwrite to write your preset over it.\n"
-                                                   "  Select Cancel to leave the file as it is.")
-                                     .withButton ("Overwrite")
-                                     .withButton ("Cancel"),
-                                 [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), target] (int result)
-                                 {
-                                     // the target asked about is the one written, whatever was opened meanwhile
-                                     if (editor != nullptr && result == 1)
-                                         editor->writeSaveTarget (target);
-                                 });
+    AlertBox::show (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle ("Preset File Changed")
+                        .withMessage ("The preset file '" + target.getFullPathName () + "' " + what + ".\n"
+                                      "  Select Overwrite to write your preset over it.\n"
+                                      "  Select Cancel to leave the file as it is.")
+                        .withButton ("Overwrite")
+                        .withButton ("Cancel")
+                        .withAssociatedComponent (this),
+                    [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), target] (int result)
+                    {
+                        // the target asked about is the one written, whatever was opened meanwhile
+                        if (editor != nullptr && result == 1)
+                            editor->writeSaveTarget (target);
+                    });
     return false;
 }
 
@@ -508,18 +532,40 @@ bool Assimil8orEditorComponent::writeSaveTarget (const juce::File& target)
     return true;
 }
 
+juce::StringArray Assimil8orEditorComponent::getChannelsTheFileWouldLeaveOut (juce::ValueTree presetTree)
+{
+    juce::StringArray channels;
+    PresetProperties (presetTree, WrapMode::existingOnly, ChangeCallbacks::off).forEachChannel ([&channels] (juce::ValueTree channelTree, int channelIndex)
+    {
+        const ChannelProperties channel (channelTree, WrapMode::existingOnly, ChangeCallbacks::off);
+        auto firstZoneUsed = false, laterZoneUsed = false;
+        channel.forEachZone ([&] (juce::ValueTree zoneTree, int zoneIndex)
+        {
+            const auto used = ZoneProperties (zoneTree, WrapMode::existingOnly, ChangeCallbacks::off).getSample ().isNotEmpty ();
+            (zoneIndex == 0 ? firstZoneUsed : laterZoneUsed) |= used;
+            return true;
+        });
+        if (! firstZoneUsed && laterZoneUsed)
+            channels.add ("channel " + juce::String (channelIndex + 1));
+        return true;
+    });
+    return channels;
+}
+
 void Assimil8orEditorComponent::showSaveFailure (const juce::String& message)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions ()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle ("Save Failed")
-                                      .withMessage (message)
-                                      .withButton ("OK"),
-                                  nullptr);
+    AlertBox::show (juce::MessageBoxOptions ()
+                        .withIconType (juce::MessageBoxIconType::WarningIcon)
+                        .withTitle ("Save Failed")
+                        .withMessage (message)
+                        .withButton ("OK")
+                        .withAssociatedComponent (this));
 }
 
 void Assimil8orEditorComponent::overwritePresetOrCancel (std::function<void ()> continueAction, std::function<void ()> cancelAction)
 {
+    // a value typed without Return is an edit too
+    PendingTextCommit::commitFocusedField ();
     if (! isPresetEdited ())
     {
         continueAction ();
@@ -533,11 +579,12 @@ void Assimil8orEditorComponent::overwritePresetOrCancel (std::function<void ()> 
                                      "  Select Continue to lose your changes.\n"
                                      "  Select Cancel to go back and save.")
                        .withButton ("Continue (lose changes)")
-                       .withButton ("Cancel");
+                       .withButton ("Cancel")
+                       .withAssociatedComponent (this);
 
-    // The outcome always arrives through the message queue, never inside the box's own call,
-    // and only while the editor exists.
-    juce::AlertWindow::showAsync (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this),
+    // Only a click loses the edits; Return and Escape cancel. The outcome always arrives through
+    // the message queue, never inside the box's own call, and only while the editor exists.
+    AlertBox::show (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this),
                                             continueAction = std::move (continueAction), cancelAction = std::move (cancelAction)] (int result)
     {
         juce::MessageManager::callAsync ([editor, result, continueAction, cancelAction]
@@ -575,6 +622,8 @@ std::function<void ()> Assimil8orEditorComponent::guarded (std::function<void (A
 {
     return [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), action = std::move (action)]
     {
+        // a typed value counts before the preset is compared, reset or replaced
+        PendingTextCommit::commitFocusedField ();
         if (editor != nullptr)
             action (*editor);
     };
@@ -923,8 +972,9 @@ void Assimil8orEditorComponent::importFromZip (const juce::Array<juce::URL>& cho
                                            + "\n\nReplace them with the zip file's samples, or keep the card's files?")
                              .withButton ("Replace")
                              .withButton ("Keep Card Files")
-                             .withButton ("Cancel");
-    juce::AlertWindow::showAsync (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipImport] (int result)
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (this);
+    AlertBox::show (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipImport] (int result)
     {
         if (editor == nullptr || result == 0)
             return;
@@ -964,8 +1014,9 @@ void Assimil8orEditorComponent::exportToZip (const juce::Array<juce::URL>& choos
                              .withMessage ("\"" + zipFile.getFileName () + "\" already exists in \"" + zipFile.getParentDirectory ().getFullPathName ()
                                            + "\".\nDo you want to replace it?")
                              .withButton ("Replace")
-                             .withButton ("Cancel");
-    juce::AlertWindow::showAsync (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipFile] (int result)
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (this);
+    AlertBox::show (options, [editor = juce::Component::SafePointer<Assimil8orEditorComponent> (this), zipFile] (int result)
     {
         if (editor != nullptr && result == 1)
             editor->writeZip (zipFile);
@@ -990,12 +1041,12 @@ void Assimil8orEditorComponent::showImportExportOutcome (const juce::String& ope
         return;
 
     const auto failed = report.result.failed ();
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions ()
-                                      .withIconType (failed ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon)
-                                      .withTitle (operation + (failed ? " Failed" : " Finished"))
-                                      .withMessage (failed ? report.result.getErrorMessage () : atMost (report.notes, 12).joinIntoString ("\n"))
-                                      .withButton ("OK"),
-                                  nullptr);
+    AlertBox::show (juce::MessageBoxOptions ()
+                        .withIconType (failed ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon)
+                        .withTitle (operation + (failed ? " Failed" : " Finished"))
+                        .withMessage (failed ? report.result.getErrorMessage () : atMost (report.notes, 12).joinIntoString ("\n"))
+                        .withButton ("OK")
+                        .withAssociatedComponent (this));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,13 +64,18 @@ public:
     // when it is a preset file of the current card folder, else no file (SAVE is then disabled).
     juce::File getSaveTarget () const;
 
-    // Writes "edit" into the save target and makes it the "unedited" preset. A missing target or
-    // a failed write shows a "Save Failed" box and changes nothing. When the target no longer
-    // holds what the preset was loaded from (another program changed, replaced or removed it, or
-    // made the file of an empty slot), a "Preset File Changed" box asks first: "Overwrite"
-    // writes, "Cancel" (also Return and Escape) changes nothing. Returns whether it was written
-    // now (false while it asks).
+    // Commits the field being typed into, writes "edit" into the save target and makes it the
+    // "unedited" preset. A missing target, a channel the file would leave out or a failed write
+    // shows a "Save Failed" box and changes nothing. When the target no longer holds what the
+    // preset was loaded from (another program changed, replaced or removed it, or made the file
+    // of an empty slot), a "Preset File Changed" box asks first: "Overwrite" writes, "Cancel"
+    // (also Return and Escape) changes nothing. Returns whether it was written now (false while
+    // it asks).
     bool save ();
+
+    // The channels ("channel 2") whose zone 1 names no sample while a later zone does: the preset
+    // file writes a channel only from its zone 1 on, so SAVE refuses such a preset.
+    static juce::StringArray getChannelsTheFileWouldLeaveOut (juce::ValueTree presetTree);
 
     // The text of a crossfade width: 1.0 "1.0V", 0.5 ".50V", 10.0 "10.V".
     static juce::String formatXfadeWidth (double width);

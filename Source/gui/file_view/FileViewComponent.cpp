@@ -1,4 +1,5 @@
 #include "FileViewComponent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
@@ -58,9 +59,9 @@ FileViewComponent::FileViewComponent ()
     addAndMakeVisible (directoryContentsListBox);
     addAndMakeVisible (showAllFiles);
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
+    showMessageBox = [this] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
     {
-        juce::AlertWindow::showAsync (options, std::move (onAnswer));
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this), std::move (onAnswer));
     };
 
     chooseFolder = [this] (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)

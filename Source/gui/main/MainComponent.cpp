@@ -16,6 +16,10 @@ MainComponent::MainComponent (juce::ValueTree rootTree)
     };
     fileViewComponent.overwritePresetOrCancel = unsavedEditsGuard;
     presetListComponent.overwritePresetOrCancel = unsavedEditsGuard;
+    assimil8orValidatorComponent.onEntryRenamed = [this] (const juce::File& from, const juce::File& to)
+    {
+        presetListComponent.followRenamedFile (from, to);
+    };
 
     assimil8orEditorComponent.init (rootTree);
     assimil8orValidatorComponent.init (rootTree);

@@ -38,6 +38,7 @@ public:
     SplitWindowComponent& getMiddleSplit () noexcept { return folderBrowserEditorSplitter; }
     SplitWindowComponent& getOuterSplit () noexcept { return topAndBottomSplitter; }
     MidiConfigComponent& getMidiConfigComponent () noexcept { return midiConfigComponent; }
+    Assimil8orValidatorComponent& getValidatorView () noexcept { return assimil8orValidatorComponent; }
 
 private:
     void restorePaneSizes ();

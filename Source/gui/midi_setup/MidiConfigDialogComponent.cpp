@@ -3,7 +3,8 @@
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
 #include "assimil8or/midi_setup/MidiSetupFile.h"
-#include "gui/widgets/CautiousQuestion.h"
+#include "gui/widgets/AlertBox.h"
+#include "gui/widgets/PendingTextCommit.h"
 #include "utility/FileContent.h"
 #include "utility/TextFile.h"
 
@@ -36,9 +37,10 @@ MidiConfigDialogComponent::MidiConfigDialogComponent ()
 
     showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
     {
-        juce::AlertWindow::showAsync (options, std::move (callback));
+        AlertBox::show (options, std::move (callback));
     };
-    showQuestionBox = &CautiousQuestion::showAsync;
+    // the program's boxes take a question's answers other than Cancel from a click only
+    showQuestionBox = showMessageBox;
 }
 
 MidiConfigDialogComponent::~MidiConfigDialogComponent ()
@@ -134,7 +136,8 @@ void MidiConfigDialogComponent::loadMidiSetups ()
                         .withIconType (juce::MessageBoxIconType::WarningIcon)
                         .withTitle (readFailures.isEmpty () ? "Midi Setup Errors" : "Midi Setups Not Read")
                         .withMessage (paragraphs.joinIntoString ("\n\n"))
-                        .withButton ("OK"),
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
                     [] (int) {});
 }
 
@@ -154,6 +157,7 @@ bool MidiConfigDialogComponent::hasFileChanged (int index) const
 
 void MidiConfigDialogComponent::saveMidiSetups ()
 {
+    PendingTextCommit::commitFocusedField ();
     juce::StringArray changedEdited;
     for (auto i = 0; i < numMidiSetups; ++i)
         if (isEdited (i) && hasFileChanged (i))
@@ -173,7 +177,8 @@ void MidiConfigDialogComponent::saveMidiSetups ()
                                        + "\n\n  Select Overwrite to write your setups over them.\n"
                                          "  Select Cancel to leave every file as it is.")
                          .withButton ("Overwrite")
-                         .withButton ("Cancel"),
+                         .withButton ("Cancel")
+                         .withAssociatedComponent (this),
                      [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
                      {
                          if (safeThis != nullptr && result == 1)
@@ -225,13 +230,16 @@ void MidiConfigDialogComponent::writeMidiSetups ()
                         .withMessage ("These Midi Setup files could not be written in \"" + midiSetupsFolder.getFullPathName () + "\":\n"
                                       + notWritten.joinIntoString ("\n")
                                       + "\n\nYour edits are kept: save again, or cancel to lose them.")
-                        .withButton ("OK"),
+                        .withButton ("OK")
+                        .withAssociatedComponent (this),
                     [] (int) {});
 }
 
 void MidiConfigDialogComponent::cancelMidiSetups ()
 {
-    // compared now, not at the last tick, so an edit made just before the click still counts
+    // compared now, not at the last tick, so an edit made just before the click (or typed and
+    // not yet stored) still counts
+    PendingTextCommit::commitFocusedField ();
     if (! checkForEdits ())
     {
         closeWindow ();
@@ -245,7 +253,8 @@ void MidiConfigDialogComponent::cancelMidiSetups ()
                                       "  Select Continue to lose your changes.\n"
                                       "  Select Cancel to go back and save.")
                         .withButton ("Continue (lose changes)")
-                        .withButton ("Cancel"),
+                        .withButton ("Cancel")
+                        .withAssociatedComponent (this),
                     [safeThis = juce::Component::SafePointer<MidiConfigDialogComponent> (this)] (int result)
                     {
                         juce::MessageManager::callAsync ([safeThis, result]

@@ -56,10 +56,9 @@ public:
     static juce::File getMidiSetupFile (const juce::File& folder, int index);
 
     // Shows a question or failure box; the callback gets the result (1 for the first button of a
-    // question). The framework's asynchronous alert window unless replaced (tests).
+    // question). The program's AlertBox unless replaced (tests).
     std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox;
-    // The same for a question whose first answer overwrites files (CautiousQuestion unless
-    // replaced).
+    // The same for a question whose first answer overwrites files (AlertBox unless replaced).
     std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showQuestionBox;
 
     static inline const juce::Identifier MidiSetupPropertiesListTypeId { "MidiSetupPropertiesList" };

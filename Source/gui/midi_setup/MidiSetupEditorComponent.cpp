@@ -162,7 +162,7 @@ void MidiSetupEditorComponent::storeChoice (const ComboRow& row)
     const auto value = getItems (row).getValueForId (id);
     midiSetupProperties.setValue<int> (value, row.property, false);
     if (&row.comboBox == &modeComboBox)
-        updateAssignComboBox (value);
+        updateAssignComboBox (value, AssignFollows::yes);
 }
 
 void MidiSetupEditorComponent::step (const ComboRow& row, DragSpeed speed, int direction)
@@ -175,7 +175,7 @@ void MidiSetupEditorComponent::step (const ComboRow& row, DragSpeed speed, int d
 
     midiSetupProperties.setValue<int> (value, row.property, true);
     if (&row.comboBox == &modeComboBox)
-        updateAssignComboBox (value);
+        updateAssignComboBox (value, AssignFollows::yes);
 }
 
 void MidiSetupEditorComponent::showValue (const ComboRow& row, int value)
@@ -190,21 +190,24 @@ void MidiSetupEditorComponent::showVelocityDepth (int value)
     velocityDepthTextEditor.setText (juce::String (value), juce::dontSendNotification);
 }
 
-void MidiSetupEditorComponent::updateAssignComboBox (int mode)
+void MidiSetupEditorComponent::updateAssignComboBox (int mode, AssignFollows followNewList)
 {
-    // Clearing posts the box's change notification when an item was shown; when it arrives, the
-    // choice handler stores what the box shows then, so the assignment follows the new list.
-    assignComboBox.clear (juce::sendNotificationAsync);
+    // Showing what the setup holds changes nothing in it: only the user's own change of mode
+    // lets the assignment follow the new list. Then the selection posts the box's change
+    // notification; when it arrives, the choice handler stores what the box shows.
+    assignComboBox.clear (juce::dontSendNotification);
 
     const auto& items = MidiSetupItemList::assignForMode (mode);
     items.addTo (assignComboBox);
 
     const auto assign = midiSetupProperties.getAssign ();
     const auto id = items.getIdForValue (assign);
-    if (&items == &MidiSetupItemList::uniAssign ())
-        assignComboBox.setSelectedId (assign < 7 ? id : items.getFirstId (), juce::dontSendNotification);
+    if (followNewList == AssignFollows::no)
+        assignComboBox.setSelectedId (id, juce::dontSendNotification);
+    else if (&items == &MidiSetupItemList::uniAssign ())
+        assignComboBox.setSelectedId (assign < 7 ? id : items.getFirstId (), juce::sendNotificationAsync);
     else
-        assignComboBox.setSelectedId (assign > 6 ? id : items.getFirstId (), juce::dontSendNotification);
+        assignComboBox.setSelectedId (assign > 6 ? id : items.getFirstId (), juce::sendNotificationAsync);
 }
 
 void MidiSetupEditorComponent::addColumnCcItems (juce::ComboBox& comboBox)

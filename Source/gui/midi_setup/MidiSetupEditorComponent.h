@@ -39,8 +39,12 @@ public:
     juce::PopupMenu createToolsMenu ();
     void showToolsMenu ();
 
-    // Refills the "Assign" box with the list of the mode and selects the stored assignment.
-    void updateAssignComboBox (int mode);
+    // Refills the "Assign" box with the list of the mode. When the user changed the mode
+    // ('followNewList'), an assignment the new list lacks follows it ("Dynamic" or "Multi"),
+    // stored once the box's posted change arrives; otherwise (a setup read or set by the program)
+    // the box shows the stored assignment, or nothing when the list lacks it, and stores nothing.
+    enum class AssignFollows { no, yes };
+    void updateAssignComboBox (int mode, AssignFollows followNewList = AssignFollows::no);
 
     // The 120 items shared by the three column CC boxes.
     static void addColumnCcItems (juce::ComboBox& comboBox);

@@ -1,4 +1,5 @@
 #include "PresetListComponent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
@@ -56,9 +57,9 @@ PresetListComponent::PresetListComponent ()
 
     readPresetName = readPresetNameFromFile;
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
+    showMessageBox = [this] (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
     {
-        juce::AlertWindow::showAsync (options, std::move (callback));
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this), std::move (callback));
     };
 
     addAndMakeVisible (showAllPresets);
@@ -579,18 +580,45 @@ void PresetListComponent::moveSlotFiles (int fromNumber, int toNumber)
 
     // The loaded preset has a new slot: SAVE follows it there, so it never writes over the
     // preset that took its old place.
-    auto follow = [this] (const juce::File& newFile, int newNumber)
-    {
-        appProperties.addMruEntry (newFile.getFullPathName ());
-        setLoadedPresetNumber ({}, newNumber);
-        selectLoadedRow ();
-    };
     if (loadedFile == fileFrom)
-        follow (fileTo, toNumber);
+        followLoadedPreset (fileTo, toNumber);
     else if (exchange && loadedFile == fileTo)
-        follow (fileFrom, fromNumber);
+        followLoadedPreset (fileFrom, fromNumber);
     else if (loadedFile == fileTo)
         reloadLoadedSlot (fileTo, toNumber);
+}
+
+void PresetListComponent::followLoadedPreset (const juce::File& newFile, int newNumber)
+{
+    appProperties.addMruEntry (newFile.getFullPathName ());
+    setLoadedPresetNumber ({}, newNumber);
+    selectLoadedRow ();
+}
+
+void PresetListComponent::followRenamedFile (const juce::File& from, const juce::File& to)
+{
+    const auto loadedFile = getLoadedFile ();
+    if (from == juce::File () || loadedFile == juce::File ())
+        return;
+    // a renamed folder takes the loaded file along
+    if (loadedFile.isAChildOf (from))
+    {
+        appProperties.addMruEntry (to.getChildFile (loadedFile.getRelativePathFrom (from)).getFullPathName ());
+        selectLoadedRow ();
+        return;
+    }
+    if (from != loadedFile)
+        return;
+
+    // a name that is no preset file's leaves the number as it was (SAVE then has no slot to write)
+    const auto newNumber = getPresetNumberFromName (to);
+    if (newNumber == noPresetNumber)
+    {
+        appProperties.addMruEntry (to.getFullPathName ());
+        selectLoadedRow ();
+        return;
+    }
+    followLoadedPreset (to, newNumber);
 }
 
 void PresetListComponent::reloadLoadedSlot (const juce::File& presetFile, int presetNumber)

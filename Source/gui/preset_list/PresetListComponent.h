@@ -77,6 +77,11 @@ public:
     juce::ToggleButton& getShowAllButton () noexcept { return showAllPresets; }
     int getNumInstalledLists () const noexcept { return numInstalledLists; }
 
+    // Told that a file of the card was renamed (by a fix of the validator): when it is the
+    // loaded preset's file, the loaded slot follows it, so SAVE writes the renamed file and the
+    // editor keeps its unsaved edits.
+    void followRenamedFile (const juce::File& from, const juce::File& to);
+
 private:
     // What one pass reads, taken on the message thread when it starts.
     struct PassRequest
@@ -119,6 +124,8 @@ private:
     void movePreset (int fromNumber, int toNumber);
     void moveSlotFiles (int fromNumber, int toNumber);
     void reloadLoadedSlot (const juce::File& presetFile, int presetNumber);
+    // The loaded preset now lives in 'newFile' (slot 'newNumber'): SAVE follows it there.
+    void followLoadedPreset (const juce::File& newFile, int newNumber);
     void setLoadedPresetNumber (juce::ValueTree source, int presetNumber);
     // Records what the loaded slot's file holds, for SAVE's check that nobody changed it since.
     void setLoadedFileContent (const juce::var& content);

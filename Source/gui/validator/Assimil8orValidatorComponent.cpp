@@ -1,4 +1,5 @@
 #include "Assimil8orValidatorComponent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "LocateFileComponent.h"
 #include "RenameDialogContent.h"
@@ -108,7 +109,10 @@ namespace
 Assimil8orValidatorComponent::Assimil8orValidatorComponent ()
 {
     setOpaque (true);
-    showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    showMessageBox = [this] (const juce::MessageBoxOptions& options)
+    {
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this));
+    };
     chooseFile = [this] (const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
     {
         fileChooser = std::make_unique<juce::FileChooser> (title, startFolder, juce::String ());
@@ -643,6 +647,8 @@ juce::Result Assimil8orValidatorComponent::tryAutoRename (const juce::File& entr
 
     if (const auto result = renameEntry (entry, target.getFileName ()); result.failed ())
         return failed (result.getErrorMessage ());
+    if (onEntryRenamed != nullptr)
+        onEntryRenamed (entry, target);
     return juce::Result::ok ();
 }
 
@@ -804,23 +810,30 @@ juce::String Assimil8orValidatorComponent::getLocateProblem (const juce::File& f
     return {};
 }
 
-bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, const juce::File& missing)
+juce::String Assimil8orValidatorComponent::copyLocatedFileOrExplain (const juce::File& found, const juce::File& missing)
 {
     const juce::File cardFolder (directoryDataProperties.getRootFolder ());
     juce::String problem;
     if (! juce::File::isAbsolutePath (directoryDataProperties.getRootFolder ()) || ! missing.isAChildOf (cardFolder))
         problem = "'" + missing.getFullPathName () + "' is not inside the card folder";
     else if (EntryOperations::isSameEntry (found, missing))
-        return true;
+        return {};
     else if (const auto rejected = getLocateProblem (found, missing); rejected.isNotEmpty ())
         problem = "No copy was made, because " + rejected + ".";
     else if (const auto result = EntryOperations::copyToNewFile (found, missing); result.failed ())
         problem = result.getErrorMessage ();
     else
-        return true;
+        return {};
 
-    showFailure ("Copy Failed", "Unable to rename '" + found.getFileName () + "' to '" + missing.getFileName () + "'\n" + problem);
-    return false;
+    return "Unable to rename '" + found.getFileName () + "' to '" + missing.getFileName () + "'\n" + problem;
+}
+
+bool Assimil8orValidatorComponent::copyLocatedFile (const juce::File& found, const juce::File& missing)
+{
+    const auto problem = copyLocatedFileOrExplain (found, missing);
+    if (problem.isNotEmpty ())
+        showFailure ("Copy Failed", problem);
+    return problem.isEmpty ();
 }
 
 void Assimil8orValidatorComponent::locateFile (juce::String missingFilePath)
@@ -845,8 +858,10 @@ void Assimil8orValidatorComponent::locateAll ()
     missingFiles.clear ();
     forEachFixerEntry ([this] (const juce::String& type, const juce::String& filename)
     {
-        if (type == Fixer::FixerTypeFileNotFound)
-            missingFiles.push_back (juce::File (filename));
+        // zones that share a sample name it once each: the file is looked for and copied once
+        if (const juce::File file (filename);
+            type == Fixer::FixerTypeFileNotFound && std::find (missingFiles.begin (), missingFiles.end (), file) == missingFiles.end ())
+            missingFiles.push_back (file);
     });
     locateStartFolder = directoryDataProperties.getRootFolder ();
     triggerAsyncUpdate ();
@@ -855,7 +870,10 @@ void Assimil8orValidatorComponent::locateAll ()
 void Assimil8orValidatorComponent::handleAsyncUpdate ()
 {
     if (missingFiles.empty ())
+    {
+        showLocateFailures ();
         return;
+    }
     closeDialog (locateDialog);
 
     const auto safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this);
@@ -876,21 +894,50 @@ void Assimil8orValidatorComponent::handleAsyncUpdate ()
     content->setSize (500, 400);
     locateDialog = launchDialog (std::move (content), "Locate Missing Files", locateDialogBackgroundColour, true,
                                  getParentComponent () != nullptr ? getParentComponent () : this);
+    // opened after the dialog, over it, so the user sees them and the dialog takes clicks again
+    showLocateFailures ();
+}
+
+void Assimil8orValidatorComponent::showLocateFailures ()
+{
+    if (locateFailures.isEmpty ())
+        return;
+
+    auto options = juce::MessageBoxOptions ()
+                       .withIconType (juce::MessageBoxIconType::WarningIcon)
+                       .withTitle ("Copy Failed")
+                       .withMessage (locateFailures.joinIntoString ("\n\n"))
+                       .withButton (TRANS ("OK"));
+    locateFailures.clear ();
+    if (locateDialog != nullptr)
+        options = options.withAssociatedComponent (locateDialog.getComponent ());
+    showMessageBox (options);
 }
 
 void Assimil8orValidatorComponent::copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles)
 {
+    // One copy per missing file: a second pair for a file copied already counts as found. The
+    // failures are told once the dialog for the rest is open, in front of it.
     std::vector<juce::File> copied;
     for (const auto& [found, missing] : locatedFiles)
-        if (copyLocatedFile (found, missing))
+    {
+        if (std::find (copied.begin (), copied.end (), missing) != copied.end ())
+            continue;
+        if (const auto problem = copyLocatedFileOrExplain (found, missing); problem.isEmpty ())
             copied.push_back (missing);
+        else
+            locateFailures.addIfNotAlreadyThere (problem);
+    }
 
     missingFiles.erase (std::remove_if (missingFiles.begin (), missingFiles.end (), [&copied] (const juce::File& file)
                                         { return std::find (copied.begin (), copied.end (), file) != copied.end (); }),
                         missingFiles.end ());
 
     if (missingFiles.empty ())
+    {
+        showLocateFailures ();
         return;
+    }
     if (locateDialog != nullptr)
         if (auto* content = dynamic_cast<LocateFileComponent*> (locateDialog->getContentComponent ()))
             locateStartFolder = content->getFolderPath ();
@@ -908,6 +955,11 @@ void Assimil8orValidatorComponent::openRenameDialog (juce::String fullPath, int 
             if (renamed && safeThis != nullptr)
                 safeThis->directoryDataProperties.triggerStartScan ();
         });
+    content->onRenamed = [safeThis = juce::Component::SafePointer<Assimil8orValidatorComponent> (this)] (const juce::File& from, const juce::File& to)
+    {
+        if (safeThis != nullptr && safeThis->onEntryRenamed != nullptr)
+            safeThis->onEntryRenamed (from, to);
+    };
     content->renameEntry = [safeThis] (const juce::File& entry, const juce::String& newName)
     {
         if (safeThis == nullptr)

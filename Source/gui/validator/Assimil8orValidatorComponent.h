@@ -97,14 +97,22 @@ public:
     // Lets the user choose a file, in a chooser that opens in the missing file's folder and
     // names it, and copies it to 'missingFilePath'.
     void locateFile (juce::String missingFilePath);
-    // Copies each found file to its missing file's path (copyLocatedFile), then opens the locate
-    // dialog again for the files still missing, in the folder the open dialog shows.
+    // Copies each found file to its missing file's path (once per missing file), then opens the
+    // locate dialog again for the files still missing, in the folder the open dialog shows; the
+    // failures are shown together in one "Copy Failed" box in front of that dialog.
     void copyLocatedFiles (std::vector<std::tuple<juce::File, juce::File>> locatedFiles);
     // Copies 'found' to 'missing', a path inside the card folder at which nothing exists, when
     // the validator would accept the copy there: a name the card holds and audio of the type its
     // extension gives, in a format the device plays. A failure, or why no copy is made, is
     // shown in a "Copy Failed" box.
     bool copyLocatedFile (const juce::File& found, const juce::File& missing);
+    // The same copy; gives the failure's text, or an empty text once copied.
+    juce::String copyLocatedFileOrExplain (const juce::File& found, const juce::File& missing);
+
+    // Told of every entry a fix has renamed, with its old and new file (the preset list's
+    // loaded slot follows its file).
+    std::function<void (const juce::File& from, const juce::File& to)> onEntryRenamed;
+
     // Why the validator would reject 'found' copied to 'missing'; empty when it would not.
     juce::String getLocateProblem (const juce::File& found, const juce::File& missing) const;
 
@@ -194,6 +202,9 @@ private:
     juce::ValueTree resultListSnapshot;
     juce::String locateStartFolder;
     std::vector<juce::File> missingFiles;
+    // copy failures of the last "Look Here", shown once the dialog for the rest is open
+    juce::StringArray locateFailures;
+    void showLocateFailures ();
     // where the table was when a pass started: its scroll position and selected row
     std::optional<std::pair<int, int>> tablePlace;
 

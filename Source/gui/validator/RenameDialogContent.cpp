@@ -1,4 +1,5 @@
 #include "RenameDialogContent.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "assimil8or/validator/CardNameCharacters.h"
 #include "file_system/EntryOperations.h"
@@ -69,7 +70,10 @@ RenameDialogContent::RenameDialogContent (juce::File itemToRename, int maxLength
     problemLabel.setMinimumHorizontalScale (0.7f);
     addAndMakeVisible (problemLabel);
 
-    showMessageBox = [] (const juce::MessageBoxOptions& options) { juce::AlertWindow::showAsync (options, nullptr); };
+    showMessageBox = [this] (const juce::MessageBoxOptions& options)
+    {
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this));
+    };
     renameEntry = [] (const juce::File& entry, const juce::String& newName) { return EntryOperations::rename (entry, newName); };
 }
 
@@ -131,6 +135,8 @@ void RenameDialogContent::doRename ()
     const auto renamed = renameEntry (item, newName);
     if (renamed.wasOk ())
     {
+        if (onRenamed != nullptr)
+            onRenamed (item, item.getSiblingFile (newName));
         closeDialog (true);
         return;
     }

@@ -42,6 +42,10 @@ public:
     // How the dialog tells the user of a failure: by default the framework's asynchronous box.
     std::function<void (const juce::MessageBoxOptions& options)> showMessageBox;
 
+    // Told of a rename that succeeded, with the item's old and new file, before the completion
+    // callback runs.
+    std::function<void (const juce::File& from, const juce::File& to)> onRenamed;
+
     // Parts, for tests.
     juce::TextEditor& getNameField () noexcept { return newNameEditor; }
     juce::TextButton& getOkButton () noexcept { return okButton; }

@@ -202,6 +202,10 @@ template <typename T>
 void CustomTextEditor<T>::focusLost (FocusChangeType cause)
 {
     setHighlightedRegion ({});
+    // The framework hands the loss on through a posted message; the click that took the focus
+    // acts before that message runs (a slot click compares the presets on mouse-down), so the
+    // typed value is stored now. The posted handler finds nothing left to commit.
+    commitText ();
     juce::TextEditor::focusLost (cause);
 }
 

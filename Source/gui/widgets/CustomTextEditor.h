@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DragStepper.h"
+#include "PendingTextCommit.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,12 +24,14 @@ bool checkTextEditorRange (juce::TextEditor& textEditor, juce::int64 min, juce::
 // It keeps no model value: its owner fills the callbacks after construction (the minimum,
 // maximum, to-string and update-data callbacks are required) and pushes model changes in with
 // setValue. Typed text is shown red while it lies outside the limits and is committed, clamped,
-// on Return, on loss of focus and before the owner's context menu opens; a commit happens only
+// on Return, on loss of focus (at once, before whatever took the focus acts) and before the
+// owner's context menu opens, or by commitPendingText; a commit happens only
 // when the text was edited since it was last set, so a shown (rounded) value is never written
 // back over the stored one. Ctrl with a vertical drag and the mouse wheel step the value through
 // onDragCallback; a right click calls onPopupMenuCallback instead of the editor's own menu.
 template <typename T>
-class CustomTextEditor : public juce::TextEditor
+class CustomTextEditor : public juce::TextEditor,
+                         public PendingTextCommit
 {
 public:
     CustomTextEditor ();
@@ -43,6 +46,10 @@ public:
 
     // True while the text holds an edit of the user's own that a commit would store.
     bool hasUncommittedEdit () const;
+
+    // Commits the typed text now, as Return does.
+    void commitPendingText () override { commitText (); }
+    bool hasPendingText () const override { return hasUncommittedEdit (); }
 
     // Colours the text again, as a change of it does: for limits or a validation that depend on
     // more than the text itself.

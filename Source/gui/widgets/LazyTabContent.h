@@ -24,7 +24,10 @@ public:
     // Called when the tab is shown while its component is not built; it is expected to build it
     // (makeContent) and bind it.
     std::function<void ()> onFirstShown;
-    // Called each time the tab is shown with its component built, for the tabs within it.
+    // Called each time the tab is shown (its tab chosen), after onFirstShown on the first time:
+    // the framework tells a component only of its own visibility, and the tab's component stays
+    // visible inside the tab while the tab itself is hidden and shown (so the tabs within it
+    // learn of it only through this).
     std::function<void ()> onShown;
 
     // The built component, or null.
@@ -54,21 +57,16 @@ public:
         return true;
     }
 
-    // Builds the component (onFirstShown) when the tab is shown and it is not built yet, or
-    // passes the showing on (onShown) when it is.
+    // When the tab is shown: builds the component (onFirstShown) if it is not built yet, then
+    // tells of the showing (onShown).
     void buildIfShown ()
     {
         if (! isShown ())
             return;
-        if (content == nullptr)
-        {
-            if (onFirstShown != nullptr)
-                onFirstShown ();
-        }
-        else if (onShown != nullptr)
-        {
+        if (content == nullptr && onFirstShown != nullptr)
+            onFirstShown ();
+        if (onShown != nullptr)
             onShown ();
-        }
     }
 
     void visibilityChanged () override { buildIfShown (); }

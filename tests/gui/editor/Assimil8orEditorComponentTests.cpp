@@ -1007,3 +1007,102 @@ TEST (PresetEditorMenus, AMenuChosenAfterTheEditorHasGoneDoesNothing)
     EXPECT_TRUE (test::chooseMenuItem (channelMenu, { "Default" }));
     EXPECT_DOUBLE_EQ (rig.channel (0).getPitch (), 4.0);
 }
+
+// Three zones filled after an empty channel was loaded: "Revert" on one zone's file empties it
+// and closes the gap, so SAVE writes every other sample, with the last used zone at -5.0.
+TEST (PresetEditorSave, RevertingAFilledZonesFileKeepsEverySampleOfTheChannelInTheFile)
+{
+    struct Case
+    {
+        int revertedZone;
+        std::vector<std::pair<juce::String, double>> savedZones;   // sample and minimum voltage from zone 1 on
+    };
+    const Case cases[] = {
+        { 0, { { "b.wav", 0.0 }, { "c.wav", -5.0 } } },
+        { 1, { { "a.wav", 2.0 }, { "c.wav", -5.0 } } },
+        { 2, { { "a.wav", 2.0 }, { "b.wav", -5.0 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("Revert on zone " + juce::String (c.revertedZone + 1));
+        PresetEditorRig rig ({ "Preset 11 :", "  Name : New" });
+        rig.trees.app.addMruEntry (rig.slotFile (11).getFullPathName ());
+        const std::pair<const char*, double> filled[] = { { "a.wav", 2.0 }, { "b.wav", 0.0 }, { "c.wav", -5.0 } };
+        for (int zoneIndex = 0; zoneIndex < 3; ++zoneIndex)
+        {
+            rig.publishSample (0, zoneIndex, filled[zoneIndex].first, 1000);
+            rig.zone (0, zoneIndex).setMinVoltage (filled[zoneIndex].second, false);
+        }
+        rig.channel (0).setLevel (-6.0, false);
+
+        auto& zoneEditor = rig.editor.getChannelEditor (0).getZoneEditor (c.revertedZone);
+        const auto menu = zoneEditor.createParameterMenu (ZoneEditor::Parameter::sample);
+        ASSERT_TRUE (menu.has_value ());
+        ASSERT_TRUE (test::chooseMenuItem (*menu, { "Revert" }));
+
+        ASSERT_TRUE (rig.editor.save ());
+        EXPECT_EQ (test::findAlertWindow (), nullptr);
+        const PresetProperties saved (parse (readBack (rig.slotFile (11))));
+        const ChannelProperties savedChannel (saved.getChannelVT (0));
+        EXPECT_DOUBLE_EQ (savedChannel.getLevel (), -6.0);
+        for (int zoneIndex = 0; zoneIndex < 8; ++zoneIndex)
+        {
+            const ZoneProperties savedZone (savedChannel.getZoneVT (zoneIndex), WrapMode::existingOnly);
+            if (zoneIndex < (int) c.savedZones.size ())
+            {
+                EXPECT_EQ (savedZone.getSample (), c.savedZones[(size_t) zoneIndex].first) << "zone " << zoneIndex + 1;
+                EXPECT_DOUBLE_EQ (savedZone.getMinVoltage (), c.savedZones[(size_t) zoneIndex].second) << "zone " << zoneIndex + 1;
+            }
+            else
+            {
+                EXPECT_EQ (savedZone.getSample (), "") << "zone " << zoneIndex + 1;
+            }
+        }
+    }
+}
+
+TEST (PresetEditorSaveDesktop, AChannelTheFileWouldLeaveOutIsRefusedByName)
+{
+    PresetEditorRig rig ({ "Preset 1 :", "  Name : Bass" });
+    rig.publishSample (1, 1, "kick.wav", 1000);   // channel 2, zone 2 only
+    rig.channel (1).setLevel (-6.0, false);
+    EXPECT_EQ (Assimil8orEditorComponent::getChannelsTheFileWouldLeaveOut (rig.edit ().getValueTree ()), juce::StringArray ("channel 2"));
+
+    EXPECT_FALSE (rig.editor.save ());
+    auto* alert = test::findAlertWindow ();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName (), "Save Failed");
+    dismissAlerts ();
+    EXPECT_FALSE (rig.slotFile (1).exists ()) << "nothing is written";
+    EXPECT_TRUE (rig.editor.isPresetEdited ());
+
+    // with zone 1 filled the channel is written whole
+    rig.publishSample (1, 0, "snare.wav", 1000);
+    EXPECT_TRUE (Assimil8orEditorComponent::getChannelsTheFileWouldLeaveOut (rig.edit ().getValueTree ()).isEmpty ());
+    ASSERT_TRUE (rig.editor.save ());
+    const ChannelProperties savedChannel (PresetProperties (parse (readBack (rig.slotFile (1)))).getChannelVT (1));
+    EXPECT_EQ (ZoneProperties (savedChannel.getZoneVT (1), WrapMode::existingOnly).getSample (), "kick.wav");
+    EXPECT_DOUBLE_EQ (savedChannel.getLevel (), -6.0);
+}
+
+// Every change of channel tab stops the audition, whether the tab's panel was built before or
+// is built by the change.
+TEST (PresetEditor, EveryChannelTabChangeStopsTheAudition)
+{
+    PresetEditorRig rig;
+    auto& tabs = rig.editor.getChannelTabs ();
+    struct Step
+    {
+        int tab;
+        bool builtBefore;
+    };
+    const Step steps[] = { { 1, false }, { 0, true }, { 1, true }, { 2, false }, { 1, true } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE ("to CH " + juce::String (step.tab + 1) + (step.builtBefore ? ", built before" : ", not built before"));
+        rig.audioPlayer.setPlayState (AudioPlayerProperties::PlayState::loop, false);
+        tabs.setCurrentTabIndex (step.tab);
+        EXPECT_EQ (rig.audioPlayer.getPlayState (), AudioPlayerProperties::PlayState::stop);
+    }
+}

@@ -10,7 +10,7 @@
 #include "assimil8or/midi_setup/MidiSetupFile.h"
 #include "gui/midi_setup/MidiConfigComponent.h"
 #include "gui/midi_setup/MidiSetupItemList.h"
-#include "gui/widgets/CautiousQuestion.h"
+#include "gui/widgets/AlertBox.h"
 #include "app/ApplicationTestHelpers.h"
 #include "utility/SafeFileWriter.h"
 
@@ -502,6 +502,54 @@ TEST (MidiSetupFile, RangesAreThoseOfTheEditorsLists)
     EXPECT_EQ (MidiSetupFile::getRange (P::VelocityDepthPropertyId, 0).maximum, 127);
 }
 
+TEST (MidiConfigDialogComponent, EveryModeAndAssignmentOpensAsTheFileHoldsIt)
+{
+    // Every mode with every assignment the file format allows for it (Omni and Uni: 0 to 6,
+    // Multi: 10 to 14), in the writer's key order (assign before mode) and in the other, opened
+    // over what the window showed before (the defaults, then a setup of the other list): the
+    // window shows and stores what the file holds, and no tab is marked edited.
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto mode : { 0, 1 })
+        for (auto assign = 0; assign <= 6; ++assign)
+            pairs.emplace_back (mode, assign);
+    for (auto assign = 10; assign <= 14; ++assign)
+        pairs.emplace_back (2, assign);
+
+    for (size_t index = 0; index < pairs.size (); ++index)
+        for (const auto writerOrder : { true, false })
+        {
+            const auto text = [writerOrder] (int m, int a)
+            {
+                if (writerOrder)
+                    return setupText ([m, a] (MidiSetupProperties& s) { s.setMode (m, false); s.setAssign (a, false); });
+                return "mode : " + juce::String (m) + "\r\nassign : " + juce::String (a);
+            };
+            MidiWindowRig rig;
+            // then a pair of the other list, opened over this one
+            const auto& first = pairs[index];
+            const auto& second = pairs[(index + (first.first == 2 ? 3 : pairs.size () - 5)) % pairs.size ()];
+            for (const auto pass : { 0, 1 })
+            {
+                const auto [mode, assign] = pass == 0 ? first : second;
+                const auto where = "mode " + juce::String (mode) + " assign " + juce::String (assign) + (writerOrder ? " (writer's order)" : "")
+                                   + (pass == 1 ? " over mode " + juce::String (first.first) + " assign " + juce::String (first.second) : "");
+                ASSERT_TRUE (rig.file (6).replaceWithText (text (mode, assign)));
+                rig.guiControl.setShowMidiConfigWindow (false);
+                rig.open ();
+                test::deliverPostedMessages ();
+
+                EXPECT_EQ (rig.setup (5)->getMode (), mode) << where;
+                EXPECT_EQ (rig.setup (5)->getAssign (), assign) << where;
+                const auto& items = MidiSetupItemList::assignForMode (mode);
+                EXPECT_EQ (rig.dialog ().getEditor (5).getComboBox (P::AssignPropertyId)->getSelectedId (), items.getIdForValue (assign)) << where;
+                rig.tick ();
+                EXPECT_EQ (rig.tabNames ().joinIntoString ("|"), allUnmarked) << where;
+                EXPECT_FALSE (rig.dialog ().getSaveButton ().isEnabled ()) << where;
+                EXPECT_TRUE (rig.boxes.empty ()) << where << ": " << (rig.boxes.empty () ? juce::String () : rig.boxes[0].message);
+            }
+        }
+}
+
 TEST (MidiConfigDialogComponent, UnreadableFileIsReportedAndLeftAsItIs)
 {
     MidiWindowRig rig;
@@ -606,7 +654,7 @@ TEST (MidiConfigDialogComponentDesktop, TheChangedFilesQuestionTakesReturnAndEsc
     {
         SCOPED_TRACE (key);
         MidiWindowRig rig;
-        rig.dialog ().showQuestionBox = &CautiousQuestion::showAsync;
+        rig.dialog ().showQuestionBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> answer) { AlertBox::show (options, std::move (answer)); };
         ASSERT_TRUE (rig.file (3).replaceWithText ("# MIDI Setup\r\ncolBcc : 5"));
         rig.open ();
         rig.setup (2)->setColBCC (9, false);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "gui/midi_setup/MidiSetupItemList.h"
 
 #include "gui/midi_setup/MidiSetupTestHelpers.h"
 
@@ -310,7 +311,8 @@ TEST (MidiSetupEditorComponent, UpdateAssignComboBoxBetweenUniAndMulti)
         EXPECT_EQ (setup->getAssign (), 5);
     }
 
-    // What each stored assignment selects in the list of each mode (0 for none).
+    // What each stored assignment selects in the list of each mode (0 for none) when the user's
+    // change of mode makes the assignment follow the new list.
     const std::tuple<int, int, int> selections[] = {
         { 1, -1, 0 }, { 1, 0, 1 }, { 1, 6, 7 }, { 1, 7, 1 }, { 1, 12, 1 },
         { 2, -1, 11 }, { 2, 6, 11 }, { 2, 7, 0 }, { 2, 9, 0 }, { 2, 10, 11 }, { 2, 14, 15 }, { 2, 15, 0 },
@@ -320,7 +322,7 @@ TEST (MidiSetupEditorComponent, UpdateAssignComboBoxBetweenUniAndMulti)
     {
         test::MidiSetupEditors rig;
         rig.setup (0)->setAssign (assign, false);
-        rig.editor (0).updateAssignComboBox (mode);
+        rig.editor (0).updateAssignComboBox (mode, MidiSetupEditorComponent::AssignFollows::yes);
         EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getSelectedId (), id) << "mode " << mode << " assign " << assign;
         EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getNumItems (), static_cast<unsigned int> (mode) < 2 ? 7 : 5);
     }
@@ -344,6 +346,43 @@ TEST (MidiSetupEditorComponent, RebuiltAssignListShowingNoItemStoresNothing)
     EXPECT_EQ (setup->getAssign (), 3);
     EXPECT_EQ (assignChanges, 1);
     EXPECT_EQ (rig.shown (0, P::AssignPropertyId), "");
+}
+
+// A mode and an assignment set by the program (a reverted, cloned or read setup), in either
+// order, are shown as they are and never stored back, whichever list the box held before.
+TEST (MidiSetupEditorComponent, AModeAndAssignmentSetByTheProgramAreShownAndNotStored)
+{
+    const int modes[] = { 0, 1, 2 };
+    const int assigns[] = { -1, 0, 3, 6, 7, 9, 10, 12, 14, 15 };
+    for (const auto mode : modes)
+        for (const auto assign : assigns)
+            for (const auto assignFirst : { true, false })
+            {
+                const auto where = "mode " + juce::String (mode) + " assign " + juce::String (assign) + (assignFirst ? ", assign first" : ", mode first");
+                test::MidiSetupEditors rig;
+                auto setup = rig.setup (0);
+                // the box shows an item of the other list first
+                const auto shownBefore = mode < 2 ? 12 : 4;
+                setup->setMode (mode < 2 ? 2 : 1, false);
+                setup->setAssign (shownBefore, false);
+                test::deliverPostedMessages ();
+
+                int assignChanges = 0;
+                MidiSetupProperties listener (rig.edited.getChild (0), WrapMode::existingOnly, ChangeCallbacks::on);
+                listener.onAssignChange = [&] (int) { ++assignChanges; };
+                if (assignFirst)
+                    setup->setAssign (assign, false);
+                setup->setMode (mode, false);
+                if (! assignFirst)
+                    setup->setAssign (assign, false);
+                test::deliverPostedMessages ();
+
+                EXPECT_EQ (setup->getMode (), mode) << where;
+                EXPECT_EQ (setup->getAssign (), assign) << where;
+                EXPECT_EQ (assignChanges, assign != shownBefore ? 1 : 0) << where << ": only the program's own change";
+                EXPECT_EQ (rig.editor (0).getComboBox (P::AssignPropertyId)->getSelectedId (),
+                           MidiSetupItemList::assignForMode (mode).getIdForValue (assign)) << where;
+            }
 }
 
 TEST (MidiSetupEditorComponent, VelocityDepthIsLimitedWhenCommitted)

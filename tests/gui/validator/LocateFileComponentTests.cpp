@@ -249,6 +249,73 @@ TEST (LocateFileComponent, ACopyGoesOnlyToANewFileInsideTheCard)
     EXPECT_EQ (test::listFolder (card), "folder.wav,new.wav,taken.wav");   // no temporary file is left
 }
 
+// Three zones of one preset and a zone of another name the same missing sample: the dialog
+// lists it once and "Look Here" copies it once, with no failure for the zones that share it. A
+// copy that fails is told once the dialog for the rest is open, in front of that dialog.
+TEST (LocateFileComponentDesktop, LocateAllCopiesASampleSharedByZonesOnce)
+{
+    test::TempFolder folder;
+    const auto card = folder / "card";
+    const auto samples = folder / "samples";
+    test::writeWav (samples.getChildFile ("loop.wav"), 1, 300);
+    test::writeWav (samples.getChildFile ("blocked.wav"), 1, 200);
+    ASSERT_TRUE (card.getChildFile ("kits/blocked.wav").createDirectory ());   // in the way of its copy
+
+    test::ValidatorViewRig rig;
+    AudioServices audio (rig);
+    rig.directoryData.setRootFolder (card.getFullPathName ());
+    rig.init ();
+    std::vector<juce::MessageBoxOptions> boxes;
+    rig.view->showMessageBox = [&boxes] (const juce::MessageBoxOptions& options) { boxes.push_back (options); };
+
+    const auto loop = card.getChildFile ("kits/loop.wav");
+    const auto blocked = card.getChildFile ("kits/blocked.wav");
+    ValidatorResultProperties first;
+    first.update ("error", "File: prst001.yml, ['loop.wav' does not exist], ['loop.wav' does not exist], ['loop.wav' does not exist]");
+    for (int zone = 0; zone < 3; ++zone)
+        first.addFixerEntry ("fileNotFound", loop.getFullPathName ());
+    ValidatorResultProperties second;
+    second.update ("error", "File: prst002.yml, ['loop.wav' does not exist], ['blocked.wav' does not exist]");
+    second.addFixerEntry ("fileNotFound", loop.getFullPathName ());
+    second.addFixerEntry ("fileNotFound", blocked.getFullPathName ());
+    rig.publish ({ first.getValueTree (), second.getValueTree () });
+
+    rig.view->getToolWindow ().getLocateAllButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getLocateDialog () != nullptr; }));
+    auto firstDialog = rig.view->getLocateDialog ();
+    auto* content = dynamic_cast<LocateFileComponent*> (firstDialog->getContentComponent ());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getMissingFileList ().getMissingFiles (), (std::vector<juce::File> { loop, blocked }));
+
+    auto& browser = content->getBrowser ();
+    ASSERT_TRUE (waitForListing (browser, card, 0));
+    auto rebuilds = browser.getNumRebuilds ();
+    clickRowNamed (browser, " > ..");
+    ASSERT_TRUE (waitForListing (browser, folder.get (), rebuilds));
+    rebuilds = browser.getNumRebuilds ();
+    clickRowNamed (browser, " > samples");
+    ASSERT_TRUE (waitForListing (browser, samples, rebuilds));
+    content->getLookHereButton ().triggerClick ();
+
+    // one copy; the blocked file is still missing, so the dialog opens again for it alone
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return firstDialog == nullptr && rig.view->getLocateDialog () != nullptr; }));
+    EXPECT_EQ (contentOf (loop), contentOf (samples.getChildFile ("loop.wav")));
+    EXPECT_EQ (rig.view->getMissingFiles (), std::vector<juce::File> { blocked });
+    auto* reopened = rig.view->getLocateDialog ().getComponent ();
+
+    // one box, for the copy that failed, opened over the new dialog
+    ASSERT_EQ (boxes.size (), 1u);
+    EXPECT_EQ (boxes[0].getTitle (), "Copy Failed");
+    EXPECT_TRUE (boxes[0].getMessage ().contains ("blocked.wav")) << boxes[0].getMessage ();
+    EXPECT_FALSE (boxes[0].getMessage ().contains ("loop.wav")) << boxes[0].getMessage ();
+    EXPECT_EQ (boxes[0].getAssociatedComponent (), reopened);
+
+    dynamic_cast<LocateFileComponent*> (reopened->getContentComponent ())->getCancelButton ().triggerClick ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.view->getLocateDialog () == nullptr; }));
+    ASSERT_TRUE (test::runPostedCalls ());
+    EXPECT_EQ (boxes.size (), 1u);
+}
+
 TEST (LocateFileComponent, NoCopyIsMadeThatTheValidatorWouldReject)
 {
     test::TempFolder folder;

@@ -730,6 +730,10 @@ void ChannelEditor::bindZoneEditor (int zoneIndex)
     auto& zoneEditor = *zoneTabContents[(size_t) zoneIndex].getContent ();
     zoneEditor.init (channelProperties.getZoneVT (zoneIndex), uneditedChannelProperties.getZoneVT (zoneIndex), boundRootTree);
     zoneEditor.displayToolsMenu = [this] (int toolsZoneIndex) { showZoneToolsMenu (toolsZoneIndex); };
+    zoneEditor.emptyZone = [this] (int emptiedZoneIndex)
+    {
+        changeZones ([emptiedZoneIndex] (ZoneList& zones) { zones.deleteZone (emptiedZoneIndex); });
+    };
     zoneEditor.setStereoRightMode (channelProperties.getChannelMode () == stereoRightChannelMode);
 }
 

@@ -1,4 +1,5 @@
 #include "ZoneEditor.h"
+#include "gui/widgets/AlertBox.h"
 
 #include "app/PersistentRootProperties.h"
 #include "app/RuntimeRootProperties.h"
@@ -97,9 +98,9 @@ void ZoneEditor::ClickListener::mouseDown (const juce::MouseEvent&)
 
 ZoneEditor::ZoneEditor ()
 {
-    showMessageBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
+    showMessageBox = [this] (const juce::MessageBoxOptions& options, std::function<void (int)> onAnswer)
     {
-        juce::AlertWindow::showAsync (options, std::move (onAnswer));
+        AlertBox::show (options.getAssociatedComponent () != nullptr ? options : options.withAssociatedComponent (this), std::move (onAnswer));
     };
 
     const auto& parameterPresets = ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ();
@@ -958,6 +959,12 @@ void ZoneEditor::revertSample ()
     if (uneditedSample.isNotEmpty () && file == juce::File ())
         return;
     audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, true);
+    // emptying a used zone closes the gap it would leave, as deleting it does
+    if (uneditedSample.isEmpty () && zoneProperties.getSample ().isNotEmpty () && emptyZone != nullptr)
+    {
+        emptyZone (zoneIndex);
+        return;
+    }
     ZoneProperties (zoneProperties.getValueTree (), WrapMode::existingOnly).setSample (uneditedSample);
 }
 

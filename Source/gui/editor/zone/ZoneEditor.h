@@ -115,6 +115,10 @@ public:
 
     // Called by TOOLS with the zone's index; set by the owning channel editor.
     std::function<void (int zoneIndex)> displayToolsMenu;
+    // Set by the channel editor: empties the zone as its zone menu's "Delete" does, moving the
+    // later used zones up and keeping the voltage rules. "Revert" of the file uses it when the
+    // zone had no sample as loaded, so no gap is left among the used zones.
+    std::function<void (int zoneIndex)> emptyZone;
 
     // The loop length (or, in loop-end mode, the loop end) as its editor shows it.
     juce::String formatLoopLength (double loopLength) const;
