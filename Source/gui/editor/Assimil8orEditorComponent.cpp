@@ -87,11 +87,14 @@ Assimil8orEditorComponent::Assimil8orEditorComponent ()
     {
         auto& tab = channelTabContents[(size_t) channelIndex];
         tab.onFirstShown = [this, channelIndex] { ensureChannelEditor (channelIndex); };
-        // every change of channel tab ends the audition, whether the panel was built before or not
-        tab.onShown = [this]
+        // every change of channel tab ends the audition, whether the panel was built before or
+        // not; a zone tab selected while the panel was hidden is built now
+        tab.onShown = [this, &tab]
         {
             if (audioPlayerProperties.getValueTree ().isValid ())
                 audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, false);
+            if (auto* panel = tab.getContent ())
+                panel->buildShownZoneEditor ();
         };
         channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &tab, false);
     }

@@ -136,6 +136,31 @@ TEST (PresetEditorChannels, PanelsAreBuiltWhenFirstShown)
     EXPECT_TRUE (rig.editor.isChannelEditorBuilt (5));
 }
 
+// A zone tab selected in a panel whose channel tab is hidden (as a load that empties the panel's
+// first zones selects another) builds no zone panel until the channel's tab is shown again.
+TEST (PresetEditorChannels, AZoneTabSelectedInAHiddenPanelIsBuiltWhenThePanelIsShown)
+{
+    PresetEditorRig rig ({ "Preset 1 :", "  Channel 4 :", "    Zone 1 :", "      Sample : a.wav", "    Zone 2 :", "      Sample : b.wav",
+                           "    Zone 3 :", "      Sample : c.wav" });
+    auto& channelTabs = rig.editor.getChannelTabs ();
+    channelTabs.setCurrentTabIndex (3);
+    auto& panel = rig.editor.getChannelEditor (3);
+    EXPECT_TRUE (panel.isZoneEditorBuilt (0));
+    channelTabs.setCurrentTabIndex (0);
+
+    // emptied from the front while hidden: the selection moves on, one tab after the other
+    rig.zone (3, 0).setSample ({});
+    rig.zone (3, 1).setSample ({});
+    EXPECT_EQ (panel.getZoneTabs ().getCurrentTabIndex (), 2);
+    for (auto zoneIndex = 1; zoneIndex < 8; ++zoneIndex)
+        EXPECT_FALSE (panel.isZoneEditorBuilt (zoneIndex)) << zoneIndex;
+
+    channelTabs.setCurrentTabIndex (3);
+    EXPECT_TRUE (panel.isZoneEditorBuilt (2));
+    EXPECT_FALSE (panel.isZoneEditorBuilt (1));
+    EXPECT_EQ (panel.getZoneEditor (2).getParentComponent (), panel.getZoneTabs ().getTabContentComponent (2));
+}
+
 // A zone panel stores the left side when the right one is asked of its loaded mono sample; the
 // zones of a channel whose panel is not built yet get the same, and so do they once it is.
 TEST (PresetEditorChannels, RightSideOfALoadedMonoSampleBecomesTheLeftInEveryChannel)

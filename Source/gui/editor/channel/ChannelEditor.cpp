@@ -327,6 +327,15 @@ void ChannelEditor::setupZoneTabs ()
     zoneTabs.setLookAndFeel (&zonesTabbedLookAndFeel);
     zoneTabs.onSelectedTabChanged = [this] (int) { zoneTabChanged (); };
     addAndMakeVisible (zoneTabs);
+    // the first tab was selected while the tabs were not visible yet
+    buildShownZoneEditor ();
+}
+
+void ChannelEditor::buildShownZoneEditor ()
+{
+    const auto current = zoneTabs.getCurrentTabIndex ();
+    if (current >= 0 && current < numZones)
+        zoneTabContents[(size_t) current].buildIfShown ();
 }
 
 void ChannelEditor::setupLabels ()
@@ -866,7 +875,10 @@ void ChannelEditor::stopAudition ()
 void ChannelEditor::visibilityChanged ()
 {
     if (isVisible ())
+    {
         stopAudition ();
+        buildShownZoneEditor ();
+    }
 }
 
 void ChannelEditor::resized ()
