@@ -8,8 +8,12 @@ WindowPlacement WindowPlacement::place (int x, int y, int width, int height, juc
     width = juce::jmax (width, minWidth);
     height = juce::jmax (height, minHeight);
 
+    // centred on the main display, and no larger than it (but never below the minimum size), so
+    // that a first start on a small screen keeps the title bar on the screen
     auto centredOnMainDisplay = [&] (int w, int h)
     {
+        w = juce::jmax (minWidth, juce::jmin (w, mainDisplayArea.getWidth ()));
+        h = juce::jmax (minHeight, juce::jmin (h, mainDisplayArea.getHeight ()));
         return WindowPlacement { true, mainDisplayArea.withSizeKeepingCentre (w, h) };
     };
 
@@ -25,8 +29,7 @@ WindowPlacement WindowPlacement::place (int x, int y, int width, int height, juc
     }
 
     // Off every display: back onto the main one, where it must also fit.
-    return centredOnMainDisplay (juce::jmax (minWidth, juce::jmin (width, mainDisplayArea.getWidth ())),
-                                 juce::jmax (minHeight, juce::jmin (height, mainDisplayArea.getHeight ())));
+    return centredOnMainDisplay (width, height);
 }
 
 WindowPlacement WindowPlacement::placeOnDesktop (int x, int y, int width, int height, juce::Point<int> minimumSize)

@@ -32,6 +32,7 @@ TEST (WindowPlacement, SavedPlaceTable)
         { "on the second display", 2000, 100, 800, 600, twoDisplays, false, { 2000, 100, 800, 600 } },
         { "second display gone", 2000, 100, 800, 600, oneDisplay, true, { 560, 240, 800, 600 } },
         { "too big and off screen", -30000, 5000, 4000, 3000, oneDisplay, true, { 0, 0, 1920, 1080 } },
+        { "first start larger than the display", -1, -1, 2400, 1200, oneDisplay, true, { 0, 0, 1920, 1080 } },
     };
 
     for (const auto& c : cases)
@@ -41,6 +42,22 @@ TEST (WindowPlacement, SavedPlaceTable)
         EXPECT_EQ (placement.centred, c.centred);
         EXPECT_EQ (placement.bounds, c.bounds);
     }
+}
+
+// A laptop's screen below the default height: the first start fits the window onto it, keeping
+// the title bar on the screen, but never below the minimum size.
+TEST (WindowPlacement, AFirstStartFitsASmallScreen)
+{
+    using Rect = juce::Rectangle<int>;
+    const Rect laptop (0, 0, 1366, 740);
+    const auto fitted = WindowPlacement::place (-1, -1, 1117, 800, { 1083, 640 }, { laptop }, laptop);
+    EXPECT_TRUE (fitted.centred);
+    EXPECT_EQ (fitted.bounds, Rect (124, 0, 1117, 740));
+
+    const Rect tiny (0, 0, 1024, 600);
+    const auto minimum = WindowPlacement::place (-1, -1, 1117, 800, { 1083, 640 }, { tiny }, tiny);
+    EXPECT_EQ (minimum.bounds.getWidth (), 1083);
+    EXPECT_EQ (minimum.bounds.getHeight (), 640);
 }
 
 // The content is asked to be at 'wanted'; a window system that frames the window afterwards
