@@ -277,12 +277,9 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
 
     // The window system may frame the window round the place asked for rather than inside it;
     // until it has, the content is kept where it was saved (or centred).
+    // (a time, not a timer: a pending framework timer outlives a window closed before it fires)
     wantedPosition = getPosition ();
-    juce::Timer::callAfterDelay (placementSettleMs, [window = juce::Component::SafePointer<MainWindow> (this)]
-    {
-        if (window != nullptr)
-            window->wantedPosition.reset ();
-    });
+    placementSettlesAt = juce::Time::getMillisecondCounter () + (juce::uint32) placementSettleMs;
 
     addToDesktop ();
     setVisible (true);
@@ -326,6 +323,9 @@ void VeltraneApplication::MainWindow::moved ()
 void VeltraneApplication::MainWindow::keepWantedPosition ()
 {
     auto* peer = getPeer ();
+    // (wrap-safe: the difference of the two counters, taken as signed)
+    if (wantedPosition.has_value () && (juce::int32) (juce::Time::getMillisecondCounter () - placementSettlesAt) >= 0)
+        wantedPosition.reset ();
     if (! wantedPosition.has_value () || peer == nullptr)
         return;
 

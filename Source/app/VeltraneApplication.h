@@ -95,6 +95,7 @@ public:
         // it there; and the position last asked for to undo that.
         std::optional<juce::Point<int>> wantedPosition;
         std::optional<juce::Point<int>> requestedPosition;
+        juce::uint32 placementSettlesAt = 0;
         juce::Point<int> minimumContentSize;
         bool resizeLimitsFitFrame = false;
 
