@@ -39,15 +39,23 @@ inline double millisecondsBetween (std::chrono::steady_clock::time_point start, 
     return std::chrono::duration<double, std::milli> (end - start).count ();
 }
 
-// The card the benchmarks work on, generated once per run in the temporary folder: 10,000 WAV
-// files in 100 folders, 20 presets per folder naming 8 of its files each, the MIDI setups and the
-// system files (a smoke run: 4 folders of 10 WAV files and 2 presets).
+// The cards the benchmarks work on, each generated once per run in the temporary folder (and
+// only when a benchmark asks for it): the card of 10,000 WAV files in 100 folders, 20 presets
+// per folder naming 8 of its files each, the MIDI setups and the system files; and the large
+// card, ten times as many folders of the same (100,000 WAV files, 20,000 presets), which takes
+// a while to write. A smoke run makes both small: 4 folders of 10 WAV files and 2 presets.
 class BenchCard
 {
 public:
     static BenchCard& get ()
     {
-        static BenchCard card;
+        static BenchCard card (100);
+        return card;
+    }
+
+    static BenchCard& getLarge ()
+    {
+        static BenchCard card (1000);
         return card;
     }
 
@@ -57,11 +65,11 @@ public:
     CardGenerator::Summary summary;
 
 private:
-    BenchCard ()
+    explicit BenchCard (int numFolders)
         : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("veltrane-bench-card", "", false))
     {
         CardGenerator::Layout layout;
-        layout.numFolders = isBenchSmokeRun () ? 4 : 100;
+        layout.numFolders = isBenchSmokeRun () ? 4 : numFolders;
         layout.wavsPerFolder = isBenchSmokeRun () ? 10 : 100;
         layout.presetsPerFolder = isBenchSmokeRun () ? 2 : 20;
         layout.samplesPerPreset = 8;

@@ -1,7 +1,7 @@
 // Full scan of a generated card (10,000 WAV files in 100 folders, 2,000 presets, MIDI setups and
-// system files) by DirectoryValueTree, against a plain walk of the same tree that reads each WAV
-// header with a minimal reader. Both run on a warm file cache; the scan is timed until its tree
-// is installed and its status says done.
+// system files, and the large card of ten times as much) by DirectoryValueTree, against a plain
+// walk of the same tree that reads each WAV header with a minimal reader. Both run on a warm
+// file cache; the scan is timed until its tree is installed and its status says done.
 #include <benchmark/benchmark.h>
 
 #include "file_system/DirectoryDataProperties.h"
@@ -170,9 +170,8 @@ static void BM_DirectoryValueTreeScan (benchmark::State& state)
 // find the card's files and folders in the file system's caches), each iteration runs both, the
 // walk first in even iterations and the scan first in odd ones; the figures are the medians of
 // the runs, and the reported time is the scan's.
-static void BM_ScanVersusBaseline (benchmark::State& state)
+static void scanVersusBaseline (benchmark::State& state, const BenchCard& card)
 {
-    const auto& card = BenchCard::get ();
     ScanRunner runner (card.root);
     int baselineWavFiles = 0;
     timeBaseline (card.root, baselineWavFiles);
@@ -200,6 +199,19 @@ static void BM_ScanVersusBaseline (benchmark::State& state)
         state.SkipWithError ("the scan and the baseline found different WAV files");
 }
 
+static void BM_ScanVersusBaseline (benchmark::State& state)
+{
+    scanVersusBaseline (state, BenchCard::get ());
+}
+
+// The same on the large card (100,000 WAV files in 1,000 folders): the scan's cost against the
+// walk's must not grow with the card.
+static void BM_LargeCardScanVersusBaseline (benchmark::State& state)
+{
+    scanVersusBaseline (state, BenchCard::getLarge ());
+}
+
 BENCHMARK (BM_PlainWalkBaseline)->Unit (benchmark::kMillisecond)->UseManualTime ();
 BENCHMARK (BM_DirectoryValueTreeScan)->Unit (benchmark::kMillisecond)->UseManualTime ();
 BENCHMARK (BM_ScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseManualTime ()->Iterations (benchRuns (15));
+BENCHMARK (BM_LargeCardScanVersusBaseline)->Unit (benchmark::kMillisecond)->UseManualTime ()->Iterations (benchRuns (7));

@@ -263,3 +263,58 @@ static void BM_NamesOf199PresetsVersusRawRead (benchmark::State& state)
         state.SkipWithError ("a name was not read");
 }
 BENCHMARK (BM_NamesOf199PresetsVersusRawRead)->Unit (benchmark::kMillisecond)->UseRealTime ();
+
+// Loading a whole full preset as the program does it (a slot click, a copy, an import): the
+// file read and parsed (PresetFile::read) and copied into a preset tree that holds the other
+// preset before (PresetFile::copyTo), two files loaded in turn; beside the floor, a raw read of
+// the same file's bytes, and the line-wise path (readLines, parse, copyTreeProperties from the
+// reader's tree) for comparison, in one loop. Counters in microseconds per file; "ratio" is the
+// program's load against the raw read.
+static void BM_LoadFullPresetVersusRawRead (benchmark::State& state)
+{
+    BenchFolder folder;
+    const std::array<juce::File, 2> files { folder.getPresetFile (1), folder.getPresetFile (2) };
+    for (auto number = 1; number <= 2; ++number)
+        if (! PresetFile ().write (files[(size_t) number - 1], test::makeFullPreset (number)))
+            state.SkipWithError ("cannot write the preset files");
+    PresetProperties destination;
+    double rawUs = 0.0, loadUs = 0.0, linesUs = 0.0;
+    size_t turn = 0;
+    for (auto _ : state)
+    {
+        const auto& file = files[turn++ % files.size ()];
+        rawUs += microsecondsOf ([&] { benchmark::DoNotOptimize (readRawBytes (file)); });
+        loadUs += microsecondsOf ([&]
+        {
+            PresetFile presetFile;
+            if (presetFile.read (file).failed ())
+                std::abort ();
+            presetFile.copyTo (destination.getValueTree ());
+        });
+        linesUs += microsecondsOf ([&]
+        {
+            juce::StringArray lines;
+            if (PresetFile::readLines (file, lines).failed ())
+                std::abort ();
+            PresetFile presetFile;
+            presetFile.parse (lines);
+            PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination.getValueTree ());
+        });
+    }
+    const auto runs = (double) state.iterations ();
+    state.counters["raw_read_us"] = rawUs / runs;
+    state.counters["load_us"] = loadUs / runs;
+    state.counters["lines_us"] = linesUs / runs;
+    state.counters["ratio"] = rawUs > 0.0 ? loadUs / rawUs : 0.0;
+
+    // the load gives what the line-wise path gives
+    PresetFile lineWise, program;
+    lineWise.parse (juce::StringArray::fromLines (files[0].loadFileAsString ()));
+    PresetProperties loaded;
+    if (program.read (files[0]).failed ())
+        std::abort ();
+    program.copyTo (loaded.getValueTree ());
+    if (! loaded.getValueTree ().isEquivalentTo (lineWise.getPresetVT ()))
+        state.SkipWithError ("the load differs from the line-wise read");
+}
+BENCHMARK (BM_LoadFullPresetVersusRawRead)->Unit (benchmark::kMicrosecond)->UseRealTime ();

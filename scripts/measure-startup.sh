@@ -51,7 +51,7 @@ mkdir -p "$preferences"
 write_settings() {
     printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<PersistentRoot>' \
         "  <App><Files mostRecentFolder=\"$work/card\" importExportMruFolder=\"\"><MRUList maxMruEntries=\"1\"/></Files></App>" \
-        '  <GUI position="-1,-1" size="1117,609" paneSizes="140,170,480"/>' '</PersistentRoot>' \
+        '  <GUI position="-1,-1" size="1117,800" paneSizes="140,170,480"/>' '</PersistentRoot>' \
         > "$preferences/app.properties"
 }
 

@@ -16,7 +16,7 @@ namespace
     {
         static const std::vector<GuiProperty> properties {
             { GuiProperties::PositionPropertyId, { -1, -1 } },
-            { GuiProperties::SizePropertyId, { 1117, 609 } },
+            { GuiProperties::SizePropertyId, { GuiProperties::defaultWidth, GuiProperties::defaultHeight } },
             { GuiProperties::PaneSizesPropertyId, { 140, 170, 480 } },
         };
         return properties;

@@ -31,6 +31,11 @@ public:
     static void fillMissingDefaults (juce::ValueTree& tree);
     static void processExistingTree (juce::ValueTree& tree) { fillMissingDefaults (tree); }
 
+    // The main window's size at a first start: the editor whole and a screenful of validation
+    // results below it, at the default pane sizes.
+    static constexpr int defaultWidth = 1117;
+    static constexpr int defaultHeight = 800;
+
     static inline const juce::Identifier GuiTypeId { "GUI" };
     static inline const juce::Identifier PositionPropertyId { "position" };
     static inline const juce::Identifier SizePropertyId { "size" };

@@ -255,9 +255,12 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
     setUsingNativeTitleBar (true);
     // the content is the first to measure text
     waitForTypefaces ();
-    setContentOwned (new MainComponent (rootTree), true);
+    auto* mainComponent = new MainComponent (rootTree);
+    const juce::Point<int> minimumSize (mainComponent->getMinimumWidth (), mainComponent->getMinimumHeight ());
+    minimumContentSize = minimumSize;
+    setContentOwned (mainComponent, true);
     setResizable (true, true);
-    setResizeLimits (WindowPlacement::minWidth, WindowPlacement::minHeight, 32768, 32768);
+    setResizeLimits (minimumSize.x, minimumSize.y, 32768, 32768);
 
     // Re-pointed only now: the moves and resizes that setting the content caused went into the
     // private tree and did not overwrite the saved position and size.
@@ -266,11 +269,20 @@ VeltraneApplication::MainWindow::MainWindow (const juce::String& name, juce::Val
 
     const auto [w, h] = guiProperties.getSize ();
     const auto [x, y] = guiProperties.getPosition ();
-    const auto placement = WindowPlacement::placeOnDesktop (x, y, w, h);
+    const auto placement = WindowPlacement::placeOnDesktop (x, y, w, h, minimumSize);
     if (placement.centred)
         centreWithSize (placement.bounds.getWidth (), placement.bounds.getHeight ());
     else
         setBounds (placement.bounds);
+
+    // The window system may frame the window round the place asked for rather than inside it;
+    // until it has, the content is kept where it was saved (or centred).
+    wantedPosition = getPosition ();
+    juce::Timer::callAfterDelay (placementSettleMs, [window = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        if (window != nullptr)
+            window->wantedPosition.reset ();
+    });
 
     addToDesktop ();
     setVisible (true);
@@ -288,12 +300,54 @@ void VeltraneApplication::MainWindow::resized ()
 {
     guiProperties.setSize (getWidth (), getHeight ());
     juce::DocumentWindow::resized ();
+    fitResizeLimitsToFrame ();
+}
+
+void VeltraneApplication::MainWindow::fitResizeLimitsToFrame ()
+{
+    auto* peer = getPeer ();
+    if (resizeLimitsFitFrame || peer == nullptr)
+        return;
+    const auto frame = peer->getFrameSizeIfPresent ();
+    if (! frame || frame->isEmpty ())
+        return;
+    resizeLimitsFitFrame = true;
+    setResizeLimits (minimumContentSize.x + frame->getLeftAndRight (), minimumContentSize.y + frame->getTopAndBottom (), 32768, 32768);
 }
 
 void VeltraneApplication::MainWindow::moved ()
 {
     guiProperties.setPosition (getX (), getY ());
     juce::DocumentWindow::moved ();
+    keepWantedPosition ();
+    fitResizeLimitsToFrame ();
+}
+
+void VeltraneApplication::MainWindow::keepWantedPosition ()
+{
+    auto* peer = getPeer ();
+    if (! wantedPosition.has_value () || peer == nullptr)
+        return;
+
+    const auto landed = getPosition ();
+    // where it was asked to be, or the framework's own echo of the request not yet answered
+    if (landed == *wantedPosition || landed == requestedPosition)
+        return;
+
+    // undone once: a move after that is the window system's own choice, or the user's
+    if (requestedPosition.has_value ())
+    {
+        wantedPosition.reset ();
+        return;
+    }
+
+    std::optional<juce::BorderSize<int>> frame;
+    if (const auto frameSize = peer->getFrameSizeIfPresent ())
+        frame = *frameSize;
+    // (a move that is not the framing leaves it to come, until the placement has settled)
+    requestedPosition = WindowPlacement::correctionFor (*wantedPosition, landed, frame);
+    if (requestedPosition.has_value ())
+        setTopLeftPosition (*requestedPosition);
 }
 
 void VeltraneApplication::MainWindow::closeButtonPressed ()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/AppProperties.h"
 #include "app/GuiControlProperties.h"
 #include "app/GuiProperties.h"
@@ -78,8 +80,23 @@ public:
         void moved () override;
         void closeButtonPressed () override;
 
+        // How long after opening a move of the window by the window system is still taken for its
+        // framing of the window, which is undone once, rather than for a move by the user.
+        static constexpr int placementSettleMs = 10000;
+
     private:
+        void keepWantedPosition ();
+        // The framework gives the window system the limits less the frame round the content, so
+        // once the frame is known the limits are the content's smallest size plus the frame.
+        void fitResizeLimitsToFrame ();
+
         GuiProperties guiProperties;
+        // The content's position the window opened at, while the window system may still frame
+        // it there; and the position last asked for to undo that.
+        std::optional<juce::Point<int>> wantedPosition;
+        std::optional<juce::Point<int>> requestedPosition;
+        juce::Point<int> minimumContentSize;
+        bool resizeLimitsFitFrame = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

@@ -29,13 +29,15 @@ namespace
     // Category of the format lines in the debug log.
     const juce::String formatLogSource { "Assimil8orValidator" };
 
-    // Both directions of the zero-crossing test use the same small positive level, so a later
-    // sample exactly at the level never makes a crossing.
+    // Both directions of the zero-crossing test use the same small positive level. A search
+    // looks from one sample to its neighbour further along the search: the sample it looks from
+    // must lie strictly on one side of the level, the neighbour may lie on the level itself. So
+    // a sample exactly at the level ends a crossing but never starts one.
     constexpr float crossingLevel = 0.000001f;
 
-    bool isCrossing (float earlier, float later) noexcept
+    bool isCrossing (float from, float neighbour) noexcept
     {
-        return (later > crossingLevel && earlier <= crossingLevel) || (later < crossingLevel && earlier >= crossingLevel);
+        return (from > crossingLevel && neighbour <= crossingLevel) || (from < crossingLevel && neighbour >= crossingLevel);
     }
 
     bool isRegularFile (const juce::File& file)
@@ -575,7 +577,7 @@ juce::int64 AudioManager::findPreviousZeroCrossing (juce::int64 startSample, juc
 
     const auto* samples = buffer->getReadPointer (channel);
     for (auto later = startSample - 1; later >= lowerLimit + 1; --later)
-        if (isCrossing (samples[later - 1], samples[later]))
+        if (isCrossing (samples[later], samples[later - 1]))
             return later - 1;
 
     return -1;

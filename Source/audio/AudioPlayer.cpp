@@ -102,6 +102,16 @@ void AudioPlayer::openAudioDevice (const juce::String& audioDeviceConfig)
     audioDeviceManager.addAudioCallback (&audioSourcePlayer);
     audioSourcePlayer.setSource (this);
     audioOpened = true;
+    publishAudioDeviceState ();
+}
+
+void AudioPlayer::publishAudioDeviceState ()
+{
+    const auto deviceOpen = audioOpened && audioDeviceManager.getCurrentAudioDevice () != nullptr;
+    audioPlayerProperties.setAudioDeviceOpen (deviceOpen);
+    // nothing plays without a device: a pass under way would never end by itself
+    if (! deviceOpen && audioPlayerProperties.getPlayState () != PlayState::stop)
+        audioPlayerProperties.setPlayState (PlayState::stop, true);
 }
 
 void AudioPlayer::shutdownAudio ()
@@ -118,6 +128,7 @@ void AudioPlayer::shutdownAudio ()
         audioDeviceManager.removeAudioCallback (&audioSourcePlayer);
         audioDeviceManager.closeAudioDevice ();
         audioOpened = false;
+        audioPlayerProperties.setAudioDeviceOpen (false);
     }
     cancelPendingUpdate ();
 }
@@ -126,6 +137,8 @@ void AudioPlayer::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (auto state = audioDeviceManager.createStateXml ())
         audioSettingsProperties.setAudioDeviceConfig (state->toString ());
+    if (audioOpened)
+        publishAudioDeviceState ();
 }
 
 void AudioPlayer::showConfigDialog ()

@@ -89,6 +89,8 @@ private:
 
     void openAudioDevice (const juce::String& audioDeviceConfig);
     void openPendingAudioDevice ();
+    // Tells the "AudioPlayer" tree whether a device is open, and stops a pass when none is.
+    void publishAudioDeviceState ();
     void showConfigDialog ();
     void handlePlayStateChange (PlayState playState);
     void bindSampleSource (int channelIndex, int zoneIndex);

@@ -30,6 +30,16 @@ void AudioPlayerProperties::initValueTree (juce::ValueTree& tree)
     tree.setProperty (SamplePointsSelectorPropertyId, static_cast<int> (SamplePointsSelector::samplePoints), nullptr);
 }
 
+bool AudioPlayerProperties::getAudioDeviceOpen () const
+{
+    return getValue<bool> (AudioDeviceOpenPropertyId);
+}
+
+void AudioPlayerProperties::setAudioDeviceOpen (bool audioDeviceOpen)
+{
+    setValue (audioDeviceOpen, AudioDeviceOpenPropertyId, false);
+}
+
 AudioPlayerProperties::PlayState AudioPlayerProperties::getPlayState () const
 {
     return static_cast<PlayState> (getValue<int> (PlayStatePropertyId));

@@ -46,6 +46,11 @@ public:
     // Each firing opens the audio settings dialog.
     void triggerShowConfigDialog ();
 
+    // Whether the player has an audio device open to play on; written by the player only, false
+    // until it has opened one.
+    bool getAudioDeviceOpen () const;
+    void setAudioDeviceOpen (bool audioDeviceOpen);
+
     std::function<void (PlayState playState)> onPlayStateChange;
     std::function<void (SampleSource sampleSource)> onSampleSourceChange;
     std::function<void (SamplePointsSelector samplePointsSelector)> onSamplePointsSelectorChange;
@@ -58,6 +63,7 @@ public:
     static inline const juce::Identifier SampleSourcePropertyId { "sampleSource" };
     static inline const juce::Identifier SamplePointsSelectorPropertyId { "samplePointsSelector" };
     static inline const juce::Identifier ShowConfigDialogPropertyId { "showConfigDialog" };
+    static inline const juce::Identifier AudioDeviceOpenPropertyId { "audioDeviceOpen" };
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

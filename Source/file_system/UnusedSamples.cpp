@@ -53,16 +53,13 @@ UnusedSamples::Survey UnusedSamples::survey (const juce::File& folder, const juc
         if (! isUsablePresetFile (file))
             continue;
 
-        juce::StringArray lines;
-        if (const auto read = PresetFile::readLines (file, lines); read.failed ())
+        // Lines that do not parse are skipped; what parses still counts.
+        PresetFile presetFile;
+        if (const auto read = presetFile.read (file); read.failed ())
         {
             result.unreadablePresets.add (read.getErrorMessage ());
             continue;
         }
-
-        // Lines that do not parse are skipped; what parses still counts.
-        PresetFile presetFile;
-        presetFile.parse (lines);
         addUsedSamples (folder, presetFile.getPresetVT (), usedNames);
     }
 

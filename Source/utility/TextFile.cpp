@@ -80,15 +80,25 @@ namespace TextFile
         return result;
     }
 
-    bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines)
+    bool readText (juce::InputStream& in, juce::int64 maximumSize, juce::String& text)
     {
-        lines.clear ();
+        text = {};
         juce::MemoryBlock bytes;
         in.readIntoMemoryBlock (bytes, maximumSize + 1);
         if (static_cast<juce::int64> (bytes.getSize ()) > maximumSize)
             return false;
 
-        lines = splitLines (decode (bytes));
+        text = decode (bytes);
+        return true;
+    }
+
+    bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines)
+    {
+        lines.clear ();
+        juce::String text;
+        if (! readText (in, maximumSize, text))
+            return false;
+        lines = splitLines (text);
         return true;
     }
 

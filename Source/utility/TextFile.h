@@ -39,6 +39,8 @@ namespace TextFile
     // The same read from a stream that is already open (an entry of an archive): at most
     // 'maximumSize' bytes. False, with no lines, when the stream holds more.
     [[nodiscard]] bool readLines (juce::InputStream& in, juce::int64 maximumSize, juce::StringArray& lines);
+    // The same without splitting the text: false, with an empty text, when the stream holds more.
+    [[nodiscard]] bool readText (juce::InputStream& in, juce::int64 maximumSize, juce::String& text);
 
     // Writes the text (UTF-8, as it is) through SafeFileWriter: a hidden temporary file beside
     // 'target', checked and flushed to the disk, then renamed over the target. Returns false when

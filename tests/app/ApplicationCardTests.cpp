@@ -28,19 +28,6 @@
 
 namespace
 {
-    // Settings that name 'card' as the most recently used folder.
-    void writeSettingsNaming (const juce::File& configHome, const juce::File& card)
-    {
-        const auto preferences = configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
-        preferences.createDirectory ();
-        juce::XmlElement persistentRoot ("PersistentRoot");
-        auto* files = persistentRoot.createNewChildElement ("App")->createNewChildElement ("Files");
-        files->setAttribute ("mostRecentFolder", card.getFullPathName ());
-        files->setAttribute ("importExportMruFolder", "");
-        files->createNewChildElement ("MRUList")->setAttribute ("maxMruEntries", 1);
-        persistentRoot.writeTo (preferences.getChildFile ("app.properties"));
-    }
-
     juce::ValueTree runtimeRootOf (VeltraneApplication& app)
     {
         return app.getRootTree ().getChildWithName (RuntimeRootProperties::RuntimeRootTypeId);
@@ -112,7 +99,7 @@ TEST (VeltraneApplicationOnACard, StartScansTheMostRecentFolder)
     CardGenerator::writePreset (card.get (), 1, "Lost", { "missing.wav" });
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     DirectoryDataProperties directoryData (runtimeRootOf (*app), WrapMode::existingOnly, ChangeCallbacks::off);
@@ -167,7 +154,7 @@ protected:
     VeltraneApplicationOnALargeCard ()
     {
         CardGenerator::generate (card.get (), largeCard ());
-        writeSettingsNaming (configHome.get (), card.get ());
+        test::writeSettingsNaming (configHome.get (), card.get ());
     }
 
     // starts the application with the scan held ('holdTheScan') or the validation held
@@ -241,7 +228,7 @@ TEST (VeltraneApplicationOnACard, MidiSetupsAreEditedAndSavedInTheirWindow)
     ASSERT_TRUE ((card / "midi4.yml").replaceWithText ("# MIDI Setup\r\nmode : 2\r\nassign : 11\r\nvelocitydepth : 90"));
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
@@ -290,7 +277,7 @@ TEST (VeltraneApplicationOnACardDesktop, AnEditedZoneLevelIsSavedIntoTheClickedS
     const auto originalText = slotFile.loadFileAsString ();
 
     test::ScopedConfigHome scopedConfigHome (configHome.get ());
-    writeSettingsNaming (configHome.get (), card.get ());
+    test::writeSettingsNaming (configHome.get (), card.get ());
 
     test::RunningApplication app;
     auto* main = dynamic_cast<MainComponent*> (app->getMainWindow ()->getContentComponent ());
@@ -378,7 +365,7 @@ namespace
             CardGenerator::generate (card.get (), layout);
             if (prepare)
                 prepare (presetFolder);
-            writeSettingsNaming (configHome.get (), card.get ());
+            test::writeSettingsNaming (configHome.get (), card.get ());
             app = std::make_unique<test::RunningApplication> ();
             main = dynamic_cast<MainComponent*> ((*app)->getMainWindow ()->getContentComponent ());
             mouse = std::make_unique<WindowMouse> (*(*app)->getMainWindow ());
@@ -762,3 +749,58 @@ INSTANTIATE_TEST_SUITE_P (Fixes, RenamingTheLoadedPresetDesktop,
                                              RenameFixCase { "RenameDialog", RenameFix::renameDialog },
                                              RenameFixCase { "RenameAll", RenameFix::renameAll }),
                           [] (const ::testing::TestParamInfo<RenameFixCase>& info) { return std::string (info.param.name); });
+
+// An empty slot opened after a preset with points: its zones have no sample, so the zone panel's
+// fields are empty, in the disabled look, and none of them is coloured as an error, on the
+// screen as well.
+TEST (VeltraneApplicationOnACardDesktop, AnEmptySlotShowsItsZoneFieldsDisabledNotAsErrors)
+{
+    // slot 1 with points inside its first zone's sample
+    ApplicationOnAFolderCard fixture ([] (const juce::File& folder)
+    {
+        const auto firstSlot = folder.getChildFile ("prst001.yml");
+        const auto firstSample = firstSlot.loadFileAsString ().fromFirstOccurrenceOf ("Sample : ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim ();
+        firstSlot.replaceWithText ("Preset 1 :\n  Name : Points\n  Channel 1 :\n    Zone 1 :\n      Sample : " + firstSample
+                                   + "\n      SampleStart : 500\n      SampleEnd : 900\n      LoopStart : 600\n      LoopLength : 200.000\n");
+    });
+    ASSERT_NE (fixture.main, nullptr);
+    auto& presetList = fixture.main->getPresetList ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return fixture.rowEndingWith ("folder001") >= 0; }, 30000));
+    fixture.clickFileRow ("folder001");
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getSlotList ().getFolder () == fixture.presetFolder && presetList.getLoadedSlot () == 1; }, 30000));
+
+    // the first zone of slot 1 has its sample loaded
+    auto& zoneEditor = fixture.main->getPresetEditor ().getChannelEditor (0).getZoneEditor (0);
+    test::PaintedTextColours paintedColours;
+    zoneEditor.setLookAndFeel (&paintedColours);
+    auto* levelField = dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID ("LevelOffset"));
+    ASSERT_NE (levelField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return levelField->isEnabled () && levelField->isShowing (); }, 5000));
+    EXPECT_EQ (dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID ("SampleStart"))->getText (), "500");
+
+    // slot 10 holds no preset
+    fixture.clickSlotRow (9);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return presetList.getLoadedSlot () == 10; }, 5000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! levelField->isEnabled (); }, 5000));
+
+    for (const auto* id : { "SampleStart", "SampleEnd", "LoopStart", "LoopLength", "MinVoltage", "PitchOffset", "LevelOffset" })
+    {
+        SCOPED_TRACE (id);
+        auto* field = dynamic_cast<juce::TextEditor*> (zoneEditor.findChildWithID (id));
+        ASSERT_NE (field, nullptr);
+        EXPECT_FALSE (field->isEnabled ());
+        const auto disabledLook = [&]
+        {
+            if (auto* peer = (*fixture.app)->getMainWindow ()->getPeer ())
+                peer->performAnyPendingRepaintsNow ();
+            return field->findColour (juce::TextEditor::textColourId) == juce::Colour (0x80ffffff)
+                   && paintedColours.painted[field] == 0x80ffffff;
+        };
+        EXPECT_TRUE (test::runMessageLoopUntil (disabledLook, 2000))
+            << field->getText () << " in " << field->findColour (juce::TextEditor::textColourId).toString () << ", painted "
+            << juce::String::toHexString ((int) paintedColours.painted[field]);
+    }
+    zoneEditor.setLookAndFeel (nullptr);
+    fixture.mouse->moveAway ();
+    quitAndShutDown (*fixture.app);
+}

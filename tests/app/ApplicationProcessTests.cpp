@@ -5,10 +5,14 @@
 #include "TestHelpers.h"
 #include "gui/widgets/SystemTypefaceFiles.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #if JUCE_LINUX
 
 #include <csignal>
+#include <optional>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -18,12 +22,22 @@ namespace
     class ProgramProcess
     {
     public:
-        // 'extraEnvironment' holds "NAME=value" entries set besides XDG_CONFIG_HOME.
-        ProgramProcess (const juce::File& program, const juce::File& configHome, const juce::StringArray& extraEnvironment = {})
+        // 'extraEnvironment' holds "NAME=value" entries set besides XDG_CONFIG_HOME, in place of
+        // the inherited ones of the same names.
+        // 'passedDescriptor', when not -1, is open in the program as descriptor 3.
+        ProgramProcess (const juce::File& program, const juce::File& configHome, const juce::StringArray& extraEnvironment = {},
+                        const juce::StringArray& arguments = {}, int passedDescriptor = -1)
         {
+            const auto isReplaced = [&extraEnvironment] (const juce::String& entry)
+            {
+                for (const auto& extra : extraEnvironment)
+                    if (entry.startsWith (extra.upToFirstOccurrenceOf ("=", true, false)))
+                        return true;
+                return entry.startsWith ("XDG_CONFIG_HOME=") || entry.startsWith ("VELTRANE_STARTUP_PROBE=");
+            };
             juce::StringArray environment;
             for (auto** entry = environ; *entry != nullptr; ++entry)
-                if (const juce::String text (*entry); ! text.startsWith ("XDG_CONFIG_HOME=") && ! text.startsWith ("VELTRANE_STARTUP_PROBE="))
+                if (const juce::String text (*entry); ! isReplaced (text))
                     environment.add (text);
             environment.add ("XDG_CONFIG_HOME=" + configHome.getFullPathName ());
             environment.addArray (extraEnvironment);
@@ -34,9 +48,17 @@ namespace
             envp.push_back (nullptr);
 
             const auto path = program.getFullPathName ();
-            char* argv[] = { const_cast<char*> (path.toRawUTF8 ()), nullptr };
-            if (posix_spawn (&pid, path.toRawUTF8 (), nullptr, nullptr, argv, envp.data ()) != 0)
+            std::vector<char*> argv { const_cast<char*> (path.toRawUTF8 ()) };
+            for (auto& argument : arguments)
+                argv.push_back (const_cast<char*> (argument.toRawUTF8 ()));
+            argv.push_back (nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            if (passedDescriptor != -1)
+                posix_spawn_file_actions_adddup2 (&actions, passedDescriptor, 3);
+            if (posix_spawn (&pid, path.toRawUTF8 (), &actions, nullptr, argv.data (), envp.data ()) != 0)
                 pid = -1;
+            posix_spawn_file_actions_destroy (&actions);
         }
 
         ~ProgramProcess ()
@@ -131,11 +153,11 @@ TEST (VeltraneProgram, StartQuitRestart)
     EXPECT_EQ (app->getChildByName ("Files")->getStringAttribute ("mostRecentFolder"), preferences.getFullPathName ());
     auto* gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
-    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,800");
 
     // Restart with a window moved and resized by the user: it reopens where it was.
     gui->setAttribute ("position", "60,70");
-    gui->setAttribute ("size", "1000,580");
+    gui->setAttribute ("size", "1200,800");
     ASSERT_TRUE (settings->writeTo (settingsFile));
     const auto logSizeBefore = logFile.getSize ();
     {
@@ -156,7 +178,7 @@ TEST (VeltraneProgram, StartQuitRestart)
     gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
     EXPECT_EQ (gui->getStringAttribute ("position"), "60,70");
-    EXPECT_EQ (gui->getStringAttribute ("size"), "1000,580");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1200,800");
 
     // Two header blocks: the log was kept and appended to.
     logLines.clear ();
@@ -165,6 +187,130 @@ TEST (VeltraneProgram, StartQuitRestart)
     for (const auto& line : logLines)
         headers += line == "Veltrane - v2.6.1 Log File" ? 1 : 0;
     EXPECT_EQ (headers, 2);
+}
+
+namespace
+{
+    juce::File findProgram (const juce::String& name)
+    {
+        for (const auto& folder : { "/usr/bin", "/usr/local/bin", "/bin" })
+            if (const auto file = juce::File (folder).getChildFile (name); file.existsAsFile ())
+                return file;
+        return {};
+    }
+
+    // What xwininfo reports on the display; none when it fails.
+    std::optional<juce::String> runXwininfo (const juce::File& xwininfo, const juce::String& display, const juce::StringArray& arguments)
+    {
+        juce::ChildProcess child;
+        juce::StringArray command { xwininfo.getFullPathName (), "-display", display };
+        command.addArray (arguments);
+        if (! child.start (command))
+            return std::nullopt;
+        auto output = child.readAllProcessOutput ();
+        return child.getExitCode () == 0 ? std::optional<juce::String> (output) : std::nullopt;
+    }
+
+    // The content's top-left corner on the screen of the window with this title, as the window
+    // system reports it; none while there is no such window or it is not shown yet (a window
+    // manager shows it only once it has framed it).
+    std::optional<juce::Point<int>> findWindowContentPosition (const juce::File& xwininfo, const juce::String& display,
+                                                               const juce::String& title)
+    {
+        const auto run = [&] (const juce::StringArray& arguments) { return runXwininfo (xwininfo, display, arguments); };
+
+        // (a framed window is no child of the root window, so it is looked for in the whole tree)
+        const auto tree = run ({ "-root", "-tree" });
+        if (! tree.has_value ())
+            return std::nullopt;
+        juce::StringArray lines;
+        lines.addLines (*tree);
+        for (const auto& line : lines)
+        {
+            if (! line.contains ("\"" + title + "\":"))
+                continue;
+            const auto id = line.trim ().upToFirstOccurrenceOf (" ", false, false);
+            const auto window = run ({ "-id", id });
+            if (! window.has_value () || ! window->contains ("IsViewable"))
+                continue;
+            const auto valueOf = [&window] (const char* key)
+            {
+                return window->fromFirstOccurrenceOf (key, false, false).upToFirstOccurrenceOf ("\n", false, false).trim ();
+            };
+            return juce::Point<int> (valueOf ("Absolute upper-left X:").getIntValue (), valueOf ("Absolute upper-left Y:").getIntValue ());
+        }
+        return std::nullopt;
+    }
+}
+
+// A window manager puts a frame round the window after the program placed it. Five starts in a
+// row leave the window's content where it was saved, and each quit saves that place again.
+// Runs on a display of its own with a window manager, where both are installed.
+TEST (VeltraneProgramDesktop, StartsUnderAWindowManagerKeepTheWindowsPlace)
+{
+    const auto xvfb = findProgram ("Xvfb"), windowManager = findProgram ("openbox"), xwininfo = findProgram ("xwininfo");
+    if (xvfb == juce::File () || windowManager == juce::File () || xwininfo == juce::File ())
+        GTEST_SKIP () << "needs Xvfb, openbox and xwininfo";
+
+    const juce::File program (VELTRANE_APP_BINARY);
+    ASSERT_TRUE (program.existsAsFile ()) << program.getFullPathName ();
+
+    // a display of its own: the server chooses a free number and tells it through a pipe
+    test::TempFolder configHome;
+    int displayPipe[2] = { -1, -1 };
+    ASSERT_EQ (::pipe (displayPipe), 0);
+    ProgramProcess server (xvfb, configHome.get (), {}, { "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp" }, displayPipe[1]);
+    ::close (displayPipe[1]);
+    juce::String displayNumber;
+    for (char c = 0; ::read (displayPipe[0], &c, 1) == 1 && c != '\n';)
+        displayNumber << juce::String::charToString (c);
+    ::close (displayPipe[0]);
+    ASSERT_TRUE (displayNumber.containsOnly ("0123456789") && displayNumber.isNotEmpty ()) << displayNumber;
+    ASSERT_TRUE (server.isRunning ());
+    const auto display = ":" + displayNumber;
+    ProgramProcess manager (windowManager, configHome.get (), { "DISPLAY=" + display });
+    // managing the screen: its own window is there
+    ASSERT_TRUE (waitFor ([&]
+    {
+        const auto tree = runXwininfo (xwininfo, display, { "-root", "-tree" });
+        return (tree.has_value () && tree->contains ("\"Openbox\"")) || ! manager.isRunning ();
+    }, startTimeoutMs));
+    ASSERT_TRUE (manager.isRunning ());
+
+    const auto preferences = configHome.get ().getChildFile ("Brantlow").getChildFile ("Veltrane");
+    const auto settingsFile = preferences.getChildFile ("app.properties");
+    ASSERT_TRUE (preferences.createDirectory ());
+    ASSERT_TRUE (settingsFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PersistentRoot>\r\n"
+                                               "  <GUI position=\"244,236\" size=\"1117,800\" paneSizes=\"140,170,480\"/>\r\n"
+                                               "</PersistentRoot>\r\n"));
+    const juce::Point<int> saved (244, 236);
+
+    for (int start = 1; start <= 5; ++start)
+    {
+        SCOPED_TRACE ("start " + juce::String (start).toStdString ());
+        ProgramProcess process (program, configHome.get (), { "DISPLAY=" + display });
+        std::optional<juce::Point<int>> position;
+        const auto shown = [&]
+        {
+            position = findWindowContentPosition (xwininfo, display, "Veltrane - v2.6.1");
+            return position.has_value () || ! process.isRunning ();
+        };
+        ASSERT_TRUE (waitFor (shown, startTimeoutMs));
+        // framed, and put back where it was saved
+        EXPECT_TRUE (waitFor ([&] { return shown () && position == saved; }, 5000)) << (position.has_value () ? position->toString () : "gone");
+        ASSERT_TRUE (process.isRunning ());
+        EXPECT_EQ (process.interruptAndWait (startTimeoutMs), 0);
+
+        auto settings = juce::parseXML (settingsFile);
+        ASSERT_NE (settings, nullptr);
+        auto* gui = settings->getChildByName ("GUI");
+        ASSERT_NE (gui, nullptr);
+        EXPECT_EQ (gui->getStringAttribute ("position"), "244,236");
+    }
+
+    // (ended as on Ctrl-C, the server removes its lock file)
+    EXPECT_NE (manager.interruptAndWait (startTimeoutMs), -1);
+    EXPECT_NE (server.interruptAndWait (startTimeoutMs), -1);
 }
 
 // With VELTRANE_STARTUP_PROBE naming a file, the first paint of the main window appends one line

@@ -18,6 +18,19 @@ namespace test
         }
     };
 
+    // Settings that name 'card' as the most recently used folder.
+    inline void writeSettingsNaming (const juce::File& configHome, const juce::File& card)
+    {
+        const auto preferences = configHome.getChildFile ("Brantlow").getChildFile ("Veltrane");
+        preferences.createDirectory ();
+        juce::XmlElement persistentRoot ("PersistentRoot");
+        auto* files = persistentRoot.createNewChildElement ("App")->createNewChildElement ("Files");
+        files->setAttribute ("mostRecentFolder", card.getFullPathName ());
+        files->setAttribute ("importExportMruFolder", "");
+        files->createNewChildElement ("MRUList")->setAttribute ("maxMruEntries", 1);
+        persistentRoot.writeTo (preferences.getChildFile ("app.properties"));
+    }
+
     // The first alert window on the screen, or null.
     inline juce::AlertWindow* findAlertWindow ()
     {

@@ -46,7 +46,7 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_EQ (window->getName (), "Veltrane - v2.6.1");
     EXPECT_TRUE (window->isVisible ());
     EXPECT_EQ (window->getWidth (), 1117);
-    EXPECT_EQ (window->getHeight (), 609);
+    EXPECT_EQ (window->getHeight (), 800);
 
     auto runtimeRoot = app->getRootTree ().getChildWithName ("RuntimeRoot");
     EXPECT_EQ (runtimeRoot["appVersion"].toString (), "2.6.1");
@@ -80,7 +80,7 @@ TEST (VeltraneApplication, FirstStartCreatesThePreferencesFolderLogAndSettings)
     EXPECT_NE (settings->getChildByName ("AudioSettings"), nullptr);
     auto* gui = settings->getChildByName ("GUI");
     ASSERT_NE (gui, nullptr);
-    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,609");
+    EXPECT_EQ (gui->getStringAttribute ("size"), "1117,800");
     EXPECT_EQ (gui->getStringAttribute ("paneSizes"), "140,170,480");
     EXPECT_NE (gui->getStringAttribute ("position"), "-1,-1") << "the centred position is stored";
 }
@@ -150,12 +150,21 @@ TEST (VeltraneApplication, SavedWindowPlaceAndLimitsAreUsed)
         "  <App><Files mostRecentFolder=\"\" importExportMruFolder=\"\"><MRUList maxMruEntries=\"5\">"
         "<MRUEntry name=\"/a/prst001.yml\"/><MRUEntry name=\"/a/prst002.yml\"/><MRUEntry name=\"/a/prst003.yml\"/>"
         "</MRUList></Files></App>\r\n"
-        "  <GUI position=\"40,50\" size=\"900,560\" paneSizes=\"150,200,300\"/>\r\n");
+        "  <GUI position=\"40,50\" size=\"1150,700\" paneSizes=\"150,200,300\"/>\r\n");
 
     test::RunningApplication app;
     auto* window = app->getMainWindow ();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getBounds (), juce::Rectangle<int> (40, 50, 900, 560));
+    EXPECT_EQ (window->getBounds (), juce::Rectangle<int> (40, 50, 1150, 700));
+    // the content's smallest size is the window's
+    auto* mainComponent = dynamic_cast<MainComponent*> (window->getContentComponent ());
+    ASSERT_NE (mainComponent, nullptr);
+    ASSERT_NE (window->getConstrainer (), nullptr);
+    EXPECT_EQ (window->getConstrainer ()->getMinimumWidth (), mainComponent->getMinimumWidth ());
+    EXPECT_EQ (window->getConstrainer ()->getMinimumHeight (), mainComponent->getMinimumHeight ());
+    window->setBoundsConstrained ({ 40, 50, 300, 200 });
+    EXPECT_EQ (window->getWidth (), mainComponent->getMinimumWidth ());
+    EXPECT_EQ (window->getHeight (), mainComponent->getMinimumHeight ());
 
     AppProperties appProperties;
     appProperties.wrap (app->getRootTree ().getChildWithName ("PersistentRoot"), WrapMode::existingOnly, ChangeCallbacks::off);

@@ -9,11 +9,11 @@ TEST (GuiProperties, NewTreeHasTheDefaults)
 {
     GuiProperties gui;
     EXPECT_EQ (gui.getPosition (), std::make_tuple (-1, -1));
-    EXPECT_EQ (gui.getSize (), std::make_tuple (1117, 609));
+    EXPECT_EQ (gui.getSize (), std::make_tuple (1117, 800));
     EXPECT_EQ (gui.getPaneSizes (), std::make_tuple (140, 170, 480));
     const auto tree = gui.getValueTree ();
     EXPECT_EQ (tree["position"].toString (), "-1,-1");
-    EXPECT_EQ (tree["size"].toString (), "1117,609");
+    EXPECT_EQ (tree["size"].toString (), "1117,800");
     EXPECT_EQ (tree["paneSizes"].toString (), "140,170,480");
 }
 

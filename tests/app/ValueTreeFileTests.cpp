@@ -245,7 +245,7 @@ TEST (ValueTreeFile, ExactBytesAndRoundTrip)
         "      </MRUList>\r\n"
         "    </Files>\r\n"
         "  </App>\r\n"
-        "  <GUI position=\"12,34\" size=\"1117,609\" paneSizes=\"140,170,480\"/>\r\n"
+        "  <GUI position=\"12,34\" size=\"1117,800\" paneSizes=\"140,170,480\"/>\r\n"
         "</PersistentRoot>\r\n";
     juce::MemoryBlock bytes;
     ASSERT_TRUE (f.file.loadFileAsData (bytes));

@@ -485,6 +485,8 @@ TEST (AudioManager, ZeroCrossingTable)
     const auto rising = makeBuffer ({ 0.0f, 0.0f, 0.5f });
     const auto atLevel = makeBuffer ({ 0.0f, 0.000001f, 0.000001f, 0.0f });
     const auto falling = makeBuffer ({ -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, 0.5f });
+    const auto touching = makeBuffer ({ 0.5f, 0.5f, 0.000001f, 0.5f });
+    const auto risingTo = makeBuffer ({ -0.5f, -0.5f, 0.000001f, -0.5f });
 
     enum Direction { next, previous };
     const struct { const juce::AudioBuffer<float>* buffer; Direction direction; juce::int64 start; juce::int64 limit; juce::int64 expected; } cases[] {
@@ -497,10 +499,16 @@ TEST (AudioManager, ZeroCrossingTable)
         { &zeros, next, 0, 3, -1 },
         { &zeros, previous, 3, 0, -1 },
         { &rising, previous, 3, 0, 1 },   // 0.0 lies below the level
-        { &atLevel, next, 0, 3, -1 },     // a later sample at the level never crosses
+        // at the level: the sample looked from must lie off it, its neighbour may lie on it
+        { &atLevel, next, 0, 3, -1 },
         { &atLevel, previous, 2, 0, -1 },
-        { &atLevel, previous, 4, 0, 2 },  // falling from the level does
-        { &atLevel, next, 0, 4, 2 },
+        { &atLevel, previous, 4, 0, 2 },  // from 0.0 (below) back onto the level
+        { &atLevel, next, 0, 4, -1 },     // from the level down to 0.0 starts on the level
+        { &touching, next, 0, 4, 1 },     // from 0.5 down onto the level
+        { &touching, previous, 4, 0, 2 }, // from 0.5 (looking back) onto the level
+        { &touching, previous, 2, 0, -1 },
+        { &risingTo, next, 0, 4, 1 },     // from below up onto the level
+        { &risingTo, previous, 4, 0, 2 },
         { &falling, next, 0, 6, 3 },      // the pair at the start itself is skipped
         { &falling, previous, 5, 0, 3 },  // so is the pair ending at the start
         { &falling, previous, 6, 0, 4 },

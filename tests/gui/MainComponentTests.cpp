@@ -77,7 +77,7 @@ TEST (MainComponent, LayoutOfBarsAndPanes)
     StartedTrees trees;
     MainComponent main (trees.getRoot ());
     EXPECT_EQ (main.getWidth (), 1117);
-    EXPECT_EQ (main.getHeight (), 609);
+    EXPECT_EQ (main.getHeight (), 800);
 
     struct Case
     {
@@ -85,6 +85,7 @@ TEST (MainComponent, LayoutOfBarsAndPanes)
         juce::Rectangle<int> top, bottom, panes;
     };
     const Case cases[] = {
+        { 1117, 800, { 0, 0, 1117, 30 }, { 0, 770, 1117, 30 }, { 3, 33, 1111, 734 } },
         { 1117, 609, { 0, 0, 1117, 30 }, { 0, 579, 1117, 30 }, { 3, 33, 1111, 543 } },
         { 800, 50, { 0, 0, 800, 30 }, { 0, 30, 800, 20 }, { 3, 33, 794, 0 } },
         { 4, 20, { 0, 0, 4, 20 }, { 0, 20, 4, 0 }, { 3, 23, 0, 0 } },
@@ -119,8 +120,8 @@ TEST (MainComponent, PaneSizesAreRestoredAndEveryDragSavesAllThree)
     auto& middle = main.getMiddleSplit ();
     const auto divider = middle.getDividerBounds ();
     middle.mouseMove (mouseAt (middle, divider.getCentreX (), divider.getCentreY ()));
-    middle.mouseDrag (mouseAt (middle, 250, divider.getCentreY ()));
-    EXPECT_EQ (loadedGui[GuiProperties::PaneSizesPropertyId].toString (), "140,250,480");
+    middle.mouseDrag (mouseAt (middle, 180, divider.getCentreY ()));
+    EXPECT_EQ (loadedGui[GuiProperties::PaneSizesPropertyId].toString (), "140,180,480");
 
     // dragged past the window's edge, the saved offset keeps the divider inside
     middle.mouseDrag (mouseAt (middle, 50000, divider.getCentreY ()));

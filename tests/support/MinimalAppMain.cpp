@@ -10,7 +10,7 @@
 namespace
 {
     constexpr int windowWidth = 1117;    // MainComponent's size, GuiProperties' default
-    constexpr int windowHeight = 609;
+    constexpr int windowHeight = 800;
 
     class EmptyContent : public juce::Component
     {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -130,22 +131,27 @@ namespace
     }
 
     // What the reader's typed setter of the kind stores.
-    void storeValue (juce::ValueTree& tree, const Descriptor& descriptor, const PresetData::Value& value)
+    juce::var toVar (const Descriptor& descriptor, const PresetData::Value& value)
     {
-        const auto& property = *descriptor.property;
         switch (descriptor.kind)
         {
-            case Kind::integer:     tree.setProperty (property, (int) value.integer, nullptr); break;
-            case Kind::flag:        tree.setProperty (property, value.integer != 0, nullptr); break;
-            case Kind::samplePoint: tree.setProperty (property, value.integer, nullptr); break;
+            case Kind::integer:     return (int) value.integer;
+            case Kind::flag:        return value.integer != 0;
+            case Kind::samplePoint: return value.integer;
             case Kind::general:
             case Kind::oneDecimal:
             case Kind::twoDecimals:
-            case Kind::loopLength:  tree.setProperty (property, value.number, nullptr); break;
+            case Kind::loopLength:  return value.number;
             case Kind::text:
-            case Kind::name:        tree.setProperty (property, value.text.toString (), nullptr); break;
-            case Kind::cv:          tree.setProperty (property, formatCvInputAndAmount (value.text.toString (), value.number), nullptr); break;
+            case Kind::name:        return value.text.toString ();
+            case Kind::cv:          return formatCvInputAndAmount (value.text.toString (), value.number);
         }
+        return {};
+    }
+
+    void storeValue (juce::ValueTree& tree, const Descriptor& descriptor, const PresetData::Value& value)
+    {
+        tree.setProperty (*descriptor.property, toVar (descriptor, value), nullptr);
     }
 
     template <typename Values>
@@ -298,5 +304,129 @@ void PresetData::applyTo (juce::ValueTree presetTree) const
         storeAssignedValues (channel.getValueTree (), channelDescriptors, channels[(size_t) channelIndex]);
         for (auto zoneIndex = 0; zoneIndex < numberOfZones; ++zoneIndex)
             storeAssignedValues (channel.getZoneVT (zoneIndex), zoneDescriptors, getZone (channelIndex, zoneIndex));
+    }
+}
+
+namespace
+{
+    // The value of a key as reading stores it: what the data read, else what the "default"
+    // parameter preset's tree holds.
+    juce::var storedValue (const Descriptor& descriptor, const PresetData::Value& value, const juce::ValueTree& defaults)
+    {
+        if (! value.assigned)
+            return defaults.getProperty (*descriptor.property);
+        return toVar (descriptor, value);
+    }
+
+    // The index of the key of 'property' among the descriptors, looked for first at 'expected'
+    // (the default trees hold their keys in the descriptors' order); -1 for none.
+    int findDescriptor (const std::vector<Descriptor>& descriptors, const juce::Identifier& property, size_t expected)
+    {
+        if (expected < descriptors.size () && *descriptors[expected].property == property)
+            return (int) expected;
+        for (size_t index = 0; index < descriptors.size (); ++index)
+            if (*descriptors[index].property == property)
+                return (int) index;
+        return -1;
+    }
+
+    // Gives 'destination' exactly the properties of 'defaults' (removing the others, in the
+    // manner of juce::ValueTree::copyPropertiesFrom), with the assigned values in place of the
+    // default ones, and 'id' (when given) as its _id.
+    template <typename Values>
+    void storeSection (juce::ValueTree destination, const juce::ValueTree& defaults, const std::vector<Descriptor>& descriptors,
+                       const Values& values, const std::optional<int>& id)
+    {
+        if (! destination.isValid ())
+            return;
+
+        const auto isAssignedKey = [&] (const juce::Identifier& property)
+        {
+            const auto index = findDescriptor (descriptors, property, 0);
+            return index >= 0 && values[(size_t) index].assigned;
+        };
+        for (auto index = destination.getNumProperties (); --index >= 0;)
+            if (const auto property = destination.getPropertyName (index); ! defaults.hasProperty (property) && ! isAssignedKey (property))
+                destination.removeProperty (property, nullptr);
+
+        size_t expected = 0;
+        for (auto index = 0; index < defaults.getNumProperties (); ++index)
+        {
+            const auto property = defaults.getPropertyName (index);
+            const auto descriptorIndex = findDescriptor (descriptors, property, expected);
+            if (descriptorIndex >= 0)
+            {
+                expected = (size_t) descriptorIndex + 1;
+                destination.setProperty (property, storedValue (descriptors[(size_t) descriptorIndex], values[(size_t) descriptorIndex], defaults), nullptr);
+            }
+            else if (id.has_value () && property == PresetProperties::IdPropertyId)
+                destination.setProperty (property, *id, nullptr);
+            else
+                destination.setProperty (property, defaults.getProperty (property), nullptr);
+        }
+
+        // keys that the default does not hold
+        for (size_t index = 0; index < descriptors.size (); ++index)
+            if (values[index].assigned && ! defaults.hasProperty (*descriptors[index].property))
+                destination.setProperty (*descriptors[index].property, storedValue (descriptors[index], values[index], defaults), nullptr);
+        if (id.has_value () && ! defaults.hasProperty (PresetProperties::IdPropertyId))
+            destination.setProperty (PresetProperties::IdPropertyId, *id, nullptr);
+    }
+
+    // A zone's nine parameters as ZoneProperties::copyFrom writes them: the sample first, each
+    // with its property kind's type.
+    void storeZone (ZoneProperties& destination, const PresetData::ZoneValues& values, const juce::ValueTree& defaults)
+    {
+        const ZoneProperties defaultZone (defaults, WrapMode::existingOnly);
+        const auto valueOf = [&] (const juce::Identifier& property) -> const PresetData::Value*
+        {
+            const auto index = findDescriptor (zoneDescriptors, property, 0);
+            return index >= 0 && values[(size_t) index].assigned ? &values[(size_t) index] : nullptr;
+        };
+        const auto integerOf = [&] (const juce::Identifier& property, juce::int64 fallback)
+        {
+            const auto* value = valueOf (property);
+            return value != nullptr ? value->integer : fallback;
+        };
+        const auto numberOf = [&] (const juce::Identifier& property, double fallback)
+        {
+            const auto* value = valueOf (property);
+            return value != nullptr ? value->number : fallback;
+        };
+        using Optional64 = PropertyKind::OptionalInt64;
+        using OptionalDouble = PropertyKind::OptionalDouble;
+
+        const auto* sample = valueOf (Z::SamplePropertyId);
+        destination.setSample (sample != nullptr ? sample->text.toString () : defaultZone.getSample ());
+        destination.setLevelOffset (numberOf (Z::LevelOffsetPropertyId, defaultZone.getLevelOffset ()), false);
+        destination.setLoopLength (numberOf (Z::LoopLengthPropertyId, OptionalDouble::toStored (defaultZone.getLoopLength ())), false);
+        destination.setLoopStart (integerOf (Z::LoopStartPropertyId, Optional64::toStored (defaultZone.getLoopStart ())), false);
+        destination.setMinVoltage (numberOf (Z::MinVoltagePropertyId, defaultZone.getMinVoltage ()), false);
+        destination.setPitchOffset (numberOf (Z::PitchOffsetPropertyId, defaultZone.getPitchOffset ()), false);
+        destination.setSampleEnd (integerOf (Z::SampleEndPropertyId, Optional64::toStored (defaultZone.getSampleEnd ())), false);
+        destination.setSampleStart (integerOf (Z::SampleStartPropertyId, Optional64::toStored (defaultZone.getSampleStart ())), false);
+        destination.setSide ((int) integerOf (Z::SidePropertyId, defaultZone.getSide ()));
+    }
+}
+
+void PresetData::storeInto (juce::ValueTree destinationPreset) const
+{
+    const auto defaults = getDefaultPresetVT ();
+    storeSection (destinationPreset, defaults, presetDescriptors, preset, idAssigned ? std::optional<int> (id) : std::nullopt);
+
+    for (auto channelIndex = 0; channelIndex < destinationPreset.getNumChildren (); ++channelIndex)
+    {
+        // (by position, as copyTreeProperties pairs them; the default preset has eight channels)
+        if (channelIndex >= numberOfChannels)
+            break;
+        const auto defaultChannel = defaults.getChild (channelIndex);
+        auto destinationChannel = destinationPreset.getChild (channelIndex);
+        storeSection (destinationChannel, defaultChannel, channelDescriptors, channels[(size_t) channelIndex], std::nullopt);
+
+        for (auto zoneIndex = 0; zoneIndex < std::min (destinationChannel.getNumChildren (), (int) numberOfZones); ++zoneIndex)
+        {
+            ZoneProperties destinationZone (destinationChannel.getChild (zoneIndex), WrapMode::existingOnly);
+            storeZone (destinationZone, getZone (channelIndex, zoneIndex), defaultChannel.getChild (zoneIndex));
+        }
     }
 }

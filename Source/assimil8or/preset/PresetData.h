@@ -114,6 +114,12 @@ public:
     // gives: the "default" parameter preset's values, then _id and every assigned value.
     void applyTo (juce::ValueTree presetTree) const;
 
+    // Makes 'destinationPreset' what PresetProperties::copyTreeProperties from a tree made by
+    // applyTo makes it, writing each property of the destination once (listeners hear only of
+    // the values that change) and making no tree of its own. Reads only the assigned values; the
+    // others are the "default" parameter preset's as its tree holds them.
+    void storeInto (juce::ValueTree destinationPreset) const;
+
     ZoneValues& getZone (int channelIndex, int zoneIndex) { return zones[(size_t) (channelIndex * numberOfZones + zoneIndex)]; }
     const ZoneValues& getZone (int channelIndex, int zoneIndex) const { return zones[(size_t) (channelIndex * numberOfZones + zoneIndex)]; }
 

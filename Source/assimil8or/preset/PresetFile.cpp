@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -1179,6 +1180,28 @@ juce::Result PresetFile::readText (const juce::File& presetFile, juce::String& t
     return TextFile::readText (presetFile, maximumFileSize, "preset", text);
 }
 
+bool PresetFile::readText (juce::InputStream& in, juce::String& text)
+{
+    return TextFile::readText (in, maximumFileSize, text);
+}
+
+juce::Result PresetFile::read (const juce::File& presetFile)
+{
+    juce::String text;
+    const auto result = readText (presetFile, text);
+    if (result.wasOk ())
+        parseText (text);
+    return result;
+}
+
+void PresetFile::copyTo (juce::ValueTree destinationPreset) const
+{
+    if (parsed)
+        data.storeInto (destinationPreset);
+    else
+        PresetProperties::copyTreeProperties (getPresetVT (), destinationPreset);
+}
+
 void PresetFile::parseTextWithoutDefaults (const juce::String& text)
 {
     withoutDefaults = true;
@@ -1221,21 +1244,59 @@ bool PresetFile::readLines (juce::InputStream& in, juce::StringArray& lines)
     return TextFile::readLines (in, maximumFileSize, lines);
 }
 
+namespace
+{
+    // Whether the first line of a text that is not blank is a "Preset N :" header at the
+    // outermost level; the lines are handed out in order by 'nextLine' until it gives none.
+    bool startsWithPresetHeader (const std::function<std::optional<juce::String> ()>& nextLine)
+    {
+        for (auto line = nextLine (); line.has_value (); line = nextLine ())
+        {
+            if (line->trim ().isEmpty ())
+                continue;
+
+            const auto colon = line->indexOfChar (':');
+            if (line->startsWithChar (' ') || colon < 0)
+                return false;
+
+            const auto key = line->substring (0, colon).trim ();
+            const auto number = key.fromFirstOccurrenceOf (" ", false, false);
+            return TextFile::utf8Of (key.upToFirstOccurrenceOf (" ", false, false)) == presetSectionWord
+                && number.isNotEmpty () && number.containsOnly ("0123456789");
+        }
+        return false;
+    }
+}
+
 bool PresetFile::isPresetText (const juce::StringArray& lines)
 {
-    for (const auto& line : lines)
+    auto index = 0;
+    return startsWithPresetHeader ([&] () -> std::optional<juce::String>
     {
-        if (line.trim ().isEmpty ())
-            continue;
+        if (index >= lines.size ())
+            return std::nullopt;
+        return lines[index++];
+    });
+}
 
-        const auto colon = line.indexOfChar (':');
-        if (line.startsWithChar (' ') || colon < 0)
-            return false;
-
-        const auto key = line.substring (0, colon).trim ();
-        const auto number = key.fromFirstOccurrenceOf (" ", false, false);
-        return TextFile::utf8Of (key.upToFirstOccurrenceOf (" ", false, false)) == presetSectionWord
-            && number.isNotEmpty () && number.containsOnly ("0123456789");
-    }
-    return false;
+bool PresetFile::isPresetText (const juce::String& text)
+{
+    // the lines as juce::StringArray::addLines splits them, one at a time
+    auto rest = text.getCharPointer ();
+    auto ended = false;
+    return startsWithPresetHeader ([&] () -> std::optional<juce::String>
+    {
+        if (ended)
+            return std::nullopt;
+        auto end = rest;
+        while (! end.isEmpty () && *end != '\r' && *end != '\n')
+            ++end;
+        juce::String line (rest, end);
+        if (end.isEmpty ())
+            ended = true;
+        else if (*end++ == '\r' && *end == '\n')
+            ++end;
+        rest = end;
+        return line;
+    });
 }

@@ -21,12 +21,11 @@
 // writer leaves out what equals it, and channels and zones without a sample.
 //
 // Reading: one object per file.
-//     juce::StringArray lines;
-//     const auto readResult = PresetFile::readLines (file, lines);   // failed: no lines
 //     PresetFile presetFile;
-//     presetFile.parse (lines);
-//     PresetProperties::copyTreeProperties (presetFile.getPresetVT (), destination);
+//     const auto readResult = presetFile.read (file);   // failed: nothing read
+//     presetFile.copyTo (destination);
 //     presetFile.getParseErrorsVT ();   // "ParseErrorList" of "ParseError" (type, description)
+// (readText or readLines with parseText or parse read the same from a text or lines at hand.)
 // A file is never rejected as a whole: every line that cannot be used adds a parse error and
 // reading goes on with the next line. A number that is no finite double ("nan", "inf", "1e400")
 // is a "ParameterFormatError" and leaves the parameter as it was; the writer never writes one. The reader may run on any thread; each thread uses its
@@ -67,9 +66,14 @@ public:
     // header at the outermost level. Parsing accepts anything; this tells a preset from some
     // other text that happens to carry a preset file's extension.
     static bool isPresetText (const juce::StringArray& lines);
+    // The same for a whole text, split as parseText splits it.
+    static bool isPresetText (const juce::String& text);
 
     // The preset file's text, read as readLines reads it.
     [[nodiscard]] static juce::Result readText (const juce::File& presetFile, juce::String& text);
+    // The same from a stream already open: false, with an empty text, when it holds more than
+    // maximumFileSize bytes.
+    [[nodiscard]] static bool readText (juce::InputStream& in, juce::String& text);
 
     // The name of the preset in a file, as reading it whole gives it (the "default" preset's
     // name when the file holds none), or empty when the file cannot be read; only the lines that
@@ -84,6 +88,17 @@ public:
     void parse (juce::StringArray lines);
     // The same for a whole text, split at LF, CR or CR LF as readLines splits it.
     void parseText (const juce::String& text);
+
+    // Reads a whole preset file (readText) and parses its text (parseText). When the file cannot
+    // be read, nothing is parsed and the result is readText's failure.
+    [[nodiscard]] juce::Result read (const juce::File& presetFile);
+
+    // Makes 'destinationPreset' (a preset tree of eight channels of eight zones) hold what the
+    // last parse read, as PresetProperties::copyTreeProperties from getPresetVT () makes it, but
+    // without building this object's tree: each property is written once, so the listeners of
+    // the destination hear only of the values that change, and in the order that
+    // copyTreeProperties tells them.
+    void copyTo (juce::ValueTree destinationPreset) const;
 
     // Reads a whole text as parseText does, for a check that needs only what the file says and
     // the parse errors: the values the text does not assign keep no default (they are zero and

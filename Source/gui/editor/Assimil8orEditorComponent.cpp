@@ -87,11 +87,14 @@ Assimil8orEditorComponent::Assimil8orEditorComponent ()
     {
         auto& tab = channelTabContents[(size_t) channelIndex];
         tab.onFirstShown = [this, channelIndex] { ensureChannelEditor (channelIndex); };
-        // every change of channel tab ends the audition, whether the panel was built before or not
-        tab.onShown = [this]
+        // every change of channel tab ends the audition, whether the panel was built before or
+        // not; a zone tab selected while the panel was hidden is built now
+        tab.onShown = [this, &tab]
         {
             if (audioPlayerProperties.getValueTree ().isValid ())
                 audioPlayerProperties.setPlayState (AudioPlayerProperties::PlayState::stop, false);
+            if (auto* panel = tab.getContent ())
+                panel->buildShownZoneEditor ();
         };
         channelTabs.addTab ("CH " + juce::String (channelIndex + 1), tabColour, &tab, false);
     }
@@ -133,6 +136,7 @@ void Assimil8orEditorComponent::setupWidgets ()
     nameEditor.onTextChange = writeName;
     nameEditor.onReturnKey = writeName;
     nameEditor.onFocusLost = writeName;
+    nameEditor.setHasFocusOutline (true);
     addAndMakeVisible (nameEditor);
 
     midiSetupLabel.setText ("MIDI SETUP", juce::dontSendNotification);
@@ -165,10 +169,10 @@ void Assimil8orEditorComponent::setupWidgets ()
 
     data2asCvLabel.setBorderSize ({ 1, 0, 1, 0 });
     data2asCvLabel.setText ("Data2 As", juce::dontSendNotification);
-    data2asCvLabel.setTooltip ("Data2asCV");
+    data2asCvLabel.setTooltip (toolTip ("Data2asCV"));
     addAndMakeVisible (data2asCvLabel);
 
-    data2asCvComboBox.setTooltip ("Data2asCV");
+    data2asCvComboBox.setTooltip (toolTip ("Data2asCV"));
     setupCvInputComboBox (data2asCvComboBox, PP::Data2asCVPropertyId, [this] { showData2asCvMenu (); });
 
     xfadeGroupsLabel.setText ("XFade:", juce::dontSendNotification);
@@ -1054,13 +1058,21 @@ void Assimil8orEditorComponent::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff555555).darker (0.7f));
 }
 
+int Assimil8orEditorComponent::getPresetNumberLabelWidth ()
+{
+    // wide enough for the longest caption, "Preset 199", in the label's own font
+    const auto border = getLookAndFeel ().getLabelBorderSize (presetNumberLabel).getLeftAndRight ();
+    const auto font = getLookAndFeel ().getLabelFont (presetNumberLabel);
+    return juce::jmax (57, border + (int) std::ceil (font.getStringWidthFloat ("Preset 199")) + 1);
+}
+
 void Assimil8orEditorComponent::resized ()
 {
     const auto width = getWidth ();
     const auto height = getHeight ();
 
     auto topRow = getLocalBounds ().removeFromTop (25).withTrimmedLeft (5).withTrimmedTop (3);
-    presetNumberLabel.setBounds (topRow.removeFromLeft (57));
+    presetNumberLabel.setBounds (topRow.removeFromLeft (getPresetNumberLabelWidth ()));
     topRow.removeFromLeft (3);
     nameEditor.setBounds (topRow.removeFromLeft (150));
     topRow.removeFromLeft (10);

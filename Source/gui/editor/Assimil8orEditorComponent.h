@@ -135,7 +135,14 @@ public:
     void paint (juce::Graphics& g) override;
     void resized () override;
 
+    // The smallest size at which every control lies inside the editor and none covers another.
+    static constexpr int minimumWidth = 771;
+    static constexpr int minimumHeight = 460;
+
 private:
+    // Never less than 57; wide enough for the longest caption.
+    int getPresetNumberLabelWidth ();
+
     struct XfadeGroup
     {
         juce::Label xfadeGroupLabel;

@@ -179,13 +179,15 @@ juce::File PresetImportExport::withZipExtension (const juce::File& chosenFile)
     return chosenFile.getFileExtension ().isEmpty () ? chosenFile.withFileExtension (zipExtension) : chosenFile;
 }
 
-void PresetImportExport::applyPreset (const juce::StringArray& lines)
+void PresetImportExport::applyPreset (const juce::String& text)
 {
     PresetFile presetFile;
-    presetFile.parse (lines);
+    presetFile.parseText (text);
 
-    // the edited preset keeps its own number, whatever the imported file says
-    PresetProperties importedPreset (presetFile.getPresetVT ());
+    // the edited preset keeps its own number, whatever the imported file says; it changes in
+    // one step
+    PresetProperties importedPreset;
+    presetFile.copyTo (importedPreset.getValueTree ());
     importedPreset.setId (PresetProperties (editPreset).getId (), false);
     PresetProperties::copyTreeProperties (importedPreset.getValueTree (), editPreset);
 }
@@ -193,13 +195,13 @@ void PresetImportExport::applyPreset (const juce::StringArray& lines)
 //==============================================================================
 juce::Result PresetImportExport::importPresetFile (const juce::File& presetFile)
 {
-    juce::StringArray lines;
-    if (const auto readResult = PresetFile::readLines (presetFile, lines); readResult.failed ())
+    juce::String text;
+    if (const auto readResult = PresetFile::readText (presetFile, text); readResult.failed ())
         return readResult;
-    if (! PresetFile::isPresetText (lines))
+    if (! PresetFile::isPresetText (text))
         return juce::Result::fail (quotedPath (presetFile) + " is not a preset file.");
 
-    applyPreset (lines);
+    applyPreset (text);
     return juce::Result::ok ();
 }
 
@@ -346,17 +348,17 @@ void PresetImportExport::readEntry (ZipImport& zipImport, int entryIndex, juce::
 
         if (entry->uncompressedSize > PresetFile::maximumFileSize)
             return leftOut ("imported", "It is too large to be a preset.");
-        juce::MemoryOutputStream text;
-        if (const auto read = readCheckedEntry (zipImport, entryIndex, &text); read.failed ())
+        juce::MemoryOutputStream bytes;
+        if (const auto read = readCheckedEntry (zipImport, entryIndex, &bytes); read.failed ())
             return leftOut ("imported", read.getErrorMessage ());
-        juce::MemoryInputStream in (text.getData (), text.getDataSize (), false);
-        juce::StringArray lines;
-        if (! PresetFile::readLines (in, lines))
+        juce::MemoryInputStream in (bytes.getData (), bytes.getDataSize (), false);
+        juce::String text;
+        if (! PresetFile::readText (in, text))
             return leftOut ("imported", "It is too large to be a preset.");
-        if (! PresetFile::isPresetText (lines))
+        if (! PresetFile::isPresetText (text))
             return leftOut ("imported", "It is not a preset file.");
 
-        zipImport.presetLines = lines;
+        zipImport.presetText = text;
         return;
     }
 
@@ -495,7 +497,7 @@ PresetImportExport::Report PresetImportExport::unpackZip (ZipImport& zipImport, 
     }
 
     // the samples are in place before the zones name them
-    if (zipImport.presetLines.has_value ())
-        applyPreset (*zipImport.presetLines);
+    if (zipImport.presetText.has_value ())
+        applyPreset (*zipImport.presetText);
     return report;
 }

@@ -85,7 +85,7 @@ public:
         const juce::Result& getResult () const noexcept { return result; }
         // The stored names of the samples whose file in the card folder differs from them.
         juce::StringArray getDifferentFiles () const;
-        bool hasPreset () const noexcept { return presetLines.has_value (); }
+        bool hasPreset () const noexcept { return presetText.has_value (); }
 
     private:
         friend class PresetImportExport;
@@ -112,7 +112,7 @@ public:
         std::unique_ptr<juce::ZipFile> zip;
         std::unique_ptr<ZipChecksums> checksums;
         juce::File rootFolder;
-        std::optional<juce::StringArray> presetLines;
+        std::optional<juce::String> presetText;
         std::vector<Sample> samples;
         juce::StringArray notes;
     };
@@ -133,7 +133,7 @@ private:
     using TargetState = ZipImport::TargetState;
 
     juce::File getCardFolder () const;
-    void applyPreset (const juce::StringArray& lines);
+    void applyPreset (const juce::String& text);
     void readEntry (ZipImport& zipImport, int entryIndex, juce::StringArray& storedPaths);
     static TargetState getTargetState (ZipImport& zipImport, const ZipImport::Sample& sample, juce::String& reason);
     static juce::Result unpackSample (ZipImport& zipImport, const ZipImport::Sample& sample);

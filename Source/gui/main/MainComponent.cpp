@@ -5,7 +5,7 @@
 
 MainComponent::MainComponent (juce::ValueTree rootTree)
 {
-    setSize (1117, 609);
+    setSize (GuiProperties::defaultWidth, GuiProperties::defaultHeight);
 
     PersistentRootProperties persistentRootProperties (rootTree);
     guiProperties.wrap (persistentRootProperties.getValueTree (), WrapMode::existingOnly, ChangeCallbacks::off);
@@ -39,6 +39,13 @@ MainComponent::MainComponent (juce::ValueTree rootTree)
     for (auto* splitter : { &presetListEditorSplitter, &folderBrowserEditorSplitter, &topAndBottomSplitter })
         splitter->onLayoutChange = [this] { savePaneSizes (); };
 
+    // each divider stops where a pane would get smaller than its content needs
+    constexpr auto margin = SplitWindowComponent::margin;
+    presetListEditorSplitter.setMinimumPaneSizes (presetListMinimumWidth, Assimil8orEditorComponent::minimumWidth);
+    folderBrowserEditorSplitter.setMinimumPaneSizes (fileViewMinimumWidth, presetListEditorSplitter.getMinimumExtent ());
+    // (the editor lies inside the middle and the inner split, each with a margin round it)
+    topAndBottomSplitter.setMinimumPaneSizes (Assimil8orEditorComponent::minimumHeight + 4 * margin, validatorMinimumHeight);
+
     restorePaneSizes ();
 
     addAndMakeVisible (currentFolderComponent);
@@ -53,6 +60,16 @@ MainComponent::MainComponent (juce::ValueTree rootTree)
 
     // The window may keep the size set above, so lay the children out now.
     resized ();
+}
+
+int MainComponent::getMinimumWidth () const noexcept
+{
+    return folderBrowserEditorSplitter.getMinimumExtent () + 6;
+}
+
+int MainComponent::getMinimumHeight () const noexcept
+{
+    return topAndBottomSplitter.getMinimumExtent () + 2 * barHeight + 6;
 }
 
 void MainComponent::restorePaneSizes ()

@@ -27,6 +27,14 @@ public:
     void resized () override;
 
     static constexpr int barHeight = 30;
+    // The narrowest the folder and file view and the preset list get, and the lowest the
+    // validation results (tool bar, table header and one row) get; the editor's smallest size is
+    // its own. The window is never made smaller than what they need together.
+    static constexpr int fileViewMinimumWidth = 160;
+    static constexpr int presetListMinimumWidth = 120;
+    static constexpr int validatorMinimumHeight = 85;
+    int getMinimumWidth () const noexcept;
+    int getMinimumHeight () const noexcept;
 
     // Views, for tests.
     Assimil8orEditorComponent& getPresetEditor () noexcept { return assimil8orEditorComponent; }

@@ -221,26 +221,32 @@ juce::File PresetListComponent::getPresetFile (int presetNumber) const
 
 juce::Result PresetListComponent::loadPresetFile (const juce::File& presetFile, juce::ValueTree presetTree, juce::var* content) const
 {
-    // No file at all is an empty slot: the default preset. Anything else that is there must be
-    // a preset file that can be read. The bytes are read once: what is parsed is what is recorded.
     PresetFile reader;
+    if (const auto result = readPresetFile (presetFile, reader, content); result.failed ())
+        return result;
+    reader.copyTo (presetTree);
+    return juce::Result::ok ();
+}
+
+juce::Result PresetListComponent::readPresetFile (const juce::File& presetFile, PresetFile& reader, juce::var* content)
+{
+    // No file at all is an empty slot: the preset of an empty text. Anything else that is there
+    // must be a preset file that can be read. The bytes are read once: what is parsed is what is
+    // recorded.
     if (FileStat::of (presetFile, false).kind == FileStat::Kind::missing)
     {
-        reader.parse ({});
+        reader.parseText ({});
         if (content != nullptr)
             *content = PresetManagerProperties::readFileContent (presetFile);
-    }
-    else
-    {
-        juce::MemoryBlock bytes;
-        if (const auto read = TextFile::readData (presetFile, PresetFile::maximumFileSize, "preset", bytes); read.failed ())
-            return read;
-        reader.parse (TextFile::splitLines (TextFile::decode (bytes)));
-        if (content != nullptr)
-            *content = FileContent::ofBytes (bytes);
+        return juce::Result::ok ();
     }
 
-    PresetProperties::copyTreeProperties (reader.getPresetVT (), presetTree);
+    juce::MemoryBlock bytes;
+    if (const auto read = TextFile::readData (presetFile, PresetFile::maximumFileSize, "preset", bytes); read.failed ())
+        return read;
+    reader.parseText (TextFile::decode (bytes));
+    if (content != nullptr)
+        *content = FileContent::ofBytes (bytes);
     return juce::Result::ok ();
 }
 
@@ -303,9 +309,9 @@ void PresetListComponent::loadSlot (int presetNumber, juce::File presetFile)
 
 void PresetListComponent::loadPreset (const juce::File& presetFile)
 {
-    PresetProperties loaded;
+    PresetFile reader;
     juce::var content;
-    if (const auto result = loadPresetFile (presetFile, loaded.getValueTree (), &content); result.failed ())
+    if (const auto result = readPresetFile (presetFile, reader, &content); result.failed ())
     {
         // Nothing changes: the editor keeps its preset and SAVE its file.
         showFailure ("Load Failed", result.getErrorMessage ());
@@ -314,15 +320,21 @@ void PresetListComponent::loadPreset (const juce::File& presetFile)
     }
     // The preset is the slot's, whatever number its text gives (none in an empty or damaged
     // file, an old one in a file given a new number): SAVE numbers it after the slot too.
+    reader.copyTo (uneditedPresetProperties.getValueTree ());
     if (const auto number = getPresetNumberFromName (presetFile); number >= minPresetNumber && number <= maxPresetNumber)
-        loaded.setId (number, false);
-
-    PresetProperties::copyTreeProperties (loaded.getValueTree (), uneditedPresetProperties.getValueTree ());
-    PresetProperties::copyTreeProperties (getDefaultPresetVT (), editPresetProperties.getValueTree ());
-    PresetProperties::copyTreeProperties (uneditedPresetProperties.getValueTree (), editPresetProperties.getValueTree ());
+        uneditedPresetProperties.setId (number, false);
+    showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
     setLoadedFileContent (content);
     selectLoadedRow ();
+}
+
+void PresetListComponent::showInEditor ()
+{
+    // "edit" goes from the old preset to the loaded one in one step (the "unedited" preset is
+    // complete), so each value that differs changes once: a zone is never emptied on the way
+    // to the sample it gets.
+    PresetProperties::copyTreeProperties (uneditedPresetProperties.getValueTree (), editPresetProperties.getValueTree ());
 }
 
 void PresetListComponent::copyDefaultInto (juce::ValueTree presetTree, int presetNumber)
@@ -333,8 +345,8 @@ void PresetListComponent::copyDefaultInto (juce::ValueTree presetTree, int prese
 
 void PresetListComponent::loadDefault (int presetNumber, const juce::File& presetFile)
 {
-    copyDefaultInto (editPresetProperties.getValueTree (), presetNumber);
-    PresetProperties::copyTreeProperties (editPresetProperties.getValueTree (), uneditedPresetProperties.getValueTree ());
+    copyDefaultInto (uneditedPresetProperties.getValueTree (), presetNumber);
+    showInEditor ();
     appProperties.addMruEntry (presetFile.getFullPathName ());
     setLoadedFileContent (PresetManagerProperties::readFileContent (presetFile));
     selectLoadedRow ();

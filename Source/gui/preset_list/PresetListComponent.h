@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppProperties.h"
+#include "assimil8or/preset/PresetFile.h"
 #include "assimil8or/preset/PresetProperties.h"
 #include "file_system/DirectoryDataProperties.h"
 #include "gui/preset_list/PresetSlotList.h"
@@ -105,6 +106,11 @@ private:
     void loadSlot (int presetNumber, juce::File presetFile);
     void loadPreset (const juce::File& presetFile);
     void loadDefault (int presetNumber, const juce::File& presetFile);
+    // Makes "edit" what "unedited" holds.
+    void showInEditor ();
+    // Reads a preset file (a missing one as an empty text) into 'reader'; 'content', when given,
+    // receives what loadPresetFile records of the file.
+    static juce::Result readPresetFile (const juce::File& presetFile, PresetFile& reader, juce::var* content);
     juce::File getLoadedFile () const;
     void selectLoadedRow ();
     void copyDefaultInto (juce::ValueTree presetTree, int presetNumber);

@@ -5,6 +5,8 @@ CustomComboBox::CustomComboBox ()
 {
     // the framework's constructor built the first text box by this look
     textBoxLookAndFeel = &getLookAndFeel ();
+    // the keyboard's place is seen: Tab reaches the box, which the arrow keys then step
+    setHasFocusOutline (true);
 }
 
 void CustomComboBox::mouseDown (const juce::MouseEvent& e)

@@ -35,6 +35,9 @@ namespace
         if (! textEditor.isEnabled ())
             colour = colour.withAlpha (disabledAlpha);
         textEditor.applyColourToAllText (colour, true);
+        // (setting the editor's text colour alone repaints nothing: the old colour stayed on
+        // the screen until something else repainted the field)
+        textEditor.repaint ();
     }
 
     template <typename T>
@@ -60,6 +63,8 @@ CustomTextEditor<T>::CustomTextEditor ()
     : juce::TextEditor ({}, 0)
 {
     setSelectAllWhenFocused (true);
+    // the field that the keyboard types into shows it
+    setHasFocusOutline (true);
     onTextChange = [this] { checkValueRange (); };
     applyColourToAllText (textColour, true);
 }

@@ -33,10 +33,28 @@ int SplitWindowComponent::getInnerExtent () const noexcept
     return juce::jmax (0, (horizontalSplit ? getHeight () : getWidth ()) - 2 * margin);
 }
 
+void SplitWindowComponent::setMinimumPaneSizes (int firstPaneMinimum, int secondPaneMinimum)
+{
+    firstMinimum = juce::jmax (0, firstPaneMinimum);
+    secondMinimum = juce::jmax (0, secondPaneMinimum);
+    resized ();
+}
+
+int SplitWindowComponent::getMinimumExtent () const noexcept
+{
+    return 2 * margin + firstMinimum + dividerSize + secondMinimum;
+}
+
 int SplitWindowComponent::getMaxSplitOffset () const noexcept
 {
-    // offset - shortening + divider must not pass the inner extent
-    return juce::jmax (0, getInnerExtent () - dividerSize + firstPaneShortening);
+    // offset - shortening + divider + the second pane's smallest size must not pass the inner extent
+    return juce::jmax (0, getInnerExtent () - dividerSize - secondMinimum + firstPaneShortening);
+}
+
+int SplitWindowComponent::getMinSplitOffset () const noexcept
+{
+    // (with no smallest size an offset of 0 stays possible, the divider partly in the margin)
+    return firstMinimum > 0 ? juce::jmin (firstMinimum + firstPaneShortening, getMaxSplitOffset ()) : 0;
 }
 
 void SplitWindowComponent::resized ()
@@ -46,7 +64,7 @@ void SplitWindowComponent::resized ()
 
     // The stored offset stays as it was set (a window made larger again gets it back); only
     // the layout is kept inside. An offset of 0 puts the divider partly into the margin.
-    const auto s = juce::jlimit (0, getMaxSplitOffset (), splitOffset) - firstPaneShortening;
+    const auto s = juce::jlimit (getMinSplitOffset (), getMaxSplitOffset (), splitOffset) - firstPaneShortening;
     const auto a = juce::jmin (along, s);
     const auto rest = along - a;
     const auto d = juce::jmin (rest, dividerSize);
@@ -104,7 +122,7 @@ void SplitWindowComponent::mouseDrag (const juce::MouseEvent& e)
     // The drag follows the pointer even outside the component, but the divider stops at the
     // edges: a pane pushed out of reach would be lost for good through the saved sizes.
     const auto pointer = horizontalSplit ? e.getPosition ().getY () : e.getPosition ().getX ();
-    splitOffset = juce::jlimit (0, getMaxSplitOffset (), pointer);
+    splitOffset = juce::jlimit (getMinSplitOffset (), getMaxSplitOffset (), pointer);
     resized ();
     repaint ();
 

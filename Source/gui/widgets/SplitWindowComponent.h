@@ -9,7 +9,9 @@
 //
 // The split offset is the divider's position in pixels from the top (or left) edge. The layout
 // keeps the divider inside the component whatever offset is stored, and a drag stores only
-// offsets that keep it there, so a pane can never be pushed out of reach.
+// offsets that keep it there, so a pane can never be pushed out of reach. Each pane may have a
+// smallest size along the split that its content needs; the layout and a drag keep the divider
+// where both panes get it, as far as the component is large enough.
 class SplitWindowComponent : public juce::Component
 {
 public:
@@ -25,8 +27,16 @@ public:
 
     juce::Rectangle<int> getDividerBounds () const noexcept { return dividerBounds; }
 
-    // The largest offset at which the whole divider is still inside the component's margin.
+    // The smallest sizes along the split of the first and the second pane (0 by default).
+    void setMinimumPaneSizes (int firstPaneMinimum, int secondPaneMinimum);
+    // The size along the split at which both panes get their smallest sizes.
+    int getMinimumExtent () const noexcept;
+
+    // The largest offset at which the whole divider is still inside the component's margin and
+    // the second pane keeps its smallest size.
     int getMaxSplitOffset () const noexcept;
+    // The smallest offset at which the first pane keeps its smallest size.
+    int getMinSplitOffset () const noexcept;
 
     static constexpr int margin = 4;
     static constexpr int dividerSize = 5;
@@ -46,6 +56,8 @@ private:
     juce::Rectangle<int> dividerBounds;
     bool horizontalSplit = true;
     int splitOffset = 0;
+    int firstMinimum = 0;
+    int secondMinimum = 0;
     bool mouseOverDivider = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SplitWindowComponent)

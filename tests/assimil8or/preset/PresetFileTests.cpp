@@ -906,6 +906,79 @@ namespace
 
 // The writer works on plain data with its own number forms: on random presets it writes exactly
 // what the framework's forms give, and its text reads back without an error.
+namespace
+{
+    // Counts the changes a tree (and its children) tells its listeners of, and every sample
+    // that goes empty on the way.
+    struct ChangeCounter : juce::ValueTree::Listener
+    {
+        explicit ChangeCounter (juce::ValueTree watched) : tree (watched) { tree.addListener (this); }
+        ~ChangeCounter () override { tree.removeListener (this); }
+
+        void valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& property) override
+        {
+            ++changes;
+            if (property == ZoneProperties::SamplePropertyId && changed.getProperty (property).toString ().isEmpty ())
+                ++samplesEmptied;
+        }
+
+        juce::ValueTree tree;
+        int changes = 0;
+        int samplesEmptied = 0;
+    };
+
+    // Whether two trees hold the same properties with values of the same types, children too.
+    bool holdTheSame (const juce::ValueTree& a, const juce::ValueTree& b)
+    {
+        if (a.getType () != b.getType () || a.getNumProperties () != b.getNumProperties () || a.getNumChildren () != b.getNumChildren ())
+            return false;
+        for (auto index = 0; index < a.getNumProperties (); ++index)
+        {
+            const auto property = a.getPropertyName (index);
+            if (! b.hasProperty (property) || ! a.getProperty (property).equalsWithSameType (b.getProperty (property)))
+                return false;
+        }
+        for (auto index = 0; index < a.getNumChildren (); ++index)
+            if (! holdTheSame (a.getChild (index), b.getChild (index)))
+                return false;
+        return true;
+    }
+}
+
+// Copying what was read into a preset tree gives what copying the reader's own tree gives, over
+// any preset the tree held before, and tells the listeners of no more changes than that copy.
+TEST (PresetFileReader, CopyingWhatWasReadEqualsCopyingTheReadersTree)
+{
+    test::TempFolder folder;
+    RandomPresetMaker maker (20261227);
+    auto previous = maker.make ().written;
+    const juce::StringArray fixedTexts { "", "Preset 9 :", "Preset 1 :\r\n  Channel 9 :\r\n    Level : 2", "garbage : 1\r\nPreset" };
+    for (auto round = 0; round < 24; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto text = round < fixedTexts.size () ? fixedTexts[round] : *PresetFile::makeFileText (maker.make ().written, round);
+        const auto file = folder / (getPresetFileName (round + 1) + ".yml");
+        ASSERT_TRUE (TextFile::replaceWithText (file, text));
+
+        PresetFile lineWise;
+        lineWise.parse (TextFile::splitLines (text));
+        auto expected = previous.createCopy ();
+        ChangeCounter expectedChanges (expected);
+        PresetProperties::copyTreeProperties (lineWise.getPresetVT (), expected);
+
+        PresetFile reader;
+        ASSERT_TRUE (reader.read (file).wasOk ());
+        auto copied = previous.createCopy ();
+        ChangeCounter changes (copied);
+        reader.copyTo (copied);
+        EXPECT_TRUE (holdTheSame (copied, expected)) << text;
+        EXPECT_EQ (reader.getParseErrorsVT ().getNumChildren (), lineWise.getParseErrorsVT ().getNumChildren ());
+        EXPECT_EQ (changes.changes, expectedChanges.changes);
+        EXPECT_EQ (changes.samplesEmptied, expectedChanges.samplesEmptied);
+        previous = copied;
+    }
+}
+
 TEST (PresetFileWriter, AgreesWithTheFrameworksNumberFormsOnRandomPresets)
 {
     WideRandomPreset maker (20261226);
@@ -1089,7 +1162,14 @@ TEST (PresetFileReader, TellsAPresetTextFromOtherText)
         { "", false },
     };
     for (const auto& [text, isPreset] : cases)
+    {
         EXPECT_EQ (PresetFile::isPresetText (TextFile::splitLines (text)), isPreset) << text;
+        EXPECT_EQ (PresetFile::isPresetText (text), isPreset) << text;
+    }
+    // the text is split at CR, LF and CR LF alike
+    EXPECT_TRUE (PresetFile::isPresetText (juce::String ("\r\rPreset 3 :")));
+    EXPECT_TRUE (PresetFile::isPresetText (juce::String ("\n \nPreset 3 :\n  Name : x")));
+    EXPECT_FALSE (PresetFile::isPresetText (juce::String ("\n Preset 3 :")));
 }
 
 TEST (PresetFileReader, ReadsTheLinesOfAStreamWithinTheSizeLimit)

@@ -13,6 +13,7 @@
 #include "assimil8or/preset/PresetManagerProperties.h"
 #include "audio/AudioPlayerProperties.h"
 #include "gui/editor/Assimil8orEditorComponent.h"
+#include "assimil8or/preset/ParameterToolTipData.h"
 #include "assimil8or/preset/CardFileNames.h"
 #include "support/CardGenerator.h"
 #include "ScopedUnprivileged.h"
@@ -133,6 +134,31 @@ TEST (PresetEditorChannels, PanelsAreBuiltWhenFirstShown)
 
     EXPECT_EQ (rig.editor.getChannelEditor (5).getChannelIndex (), 5);
     EXPECT_TRUE (rig.editor.isChannelEditorBuilt (5));
+}
+
+// A zone tab selected in a panel whose channel tab is hidden (as a load that empties the panel's
+// first zones selects another) builds no zone panel until the channel's tab is shown again.
+TEST (PresetEditorChannels, AZoneTabSelectedInAHiddenPanelIsBuiltWhenThePanelIsShown)
+{
+    PresetEditorRig rig ({ "Preset 1 :", "  Channel 4 :", "    Zone 1 :", "      Sample : a.wav", "    Zone 2 :", "      Sample : b.wav",
+                           "    Zone 3 :", "      Sample : c.wav" });
+    auto& channelTabs = rig.editor.getChannelTabs ();
+    channelTabs.setCurrentTabIndex (3);
+    auto& panel = rig.editor.getChannelEditor (3);
+    EXPECT_TRUE (panel.isZoneEditorBuilt (0));
+    channelTabs.setCurrentTabIndex (0);
+
+    // emptied from the front while hidden: the selection moves on, one tab after the other
+    rig.zone (3, 0).setSample ({});
+    rig.zone (3, 1).setSample ({});
+    EXPECT_EQ (panel.getZoneTabs ().getCurrentTabIndex (), 2);
+    for (auto zoneIndex = 1; zoneIndex < 8; ++zoneIndex)
+        EXPECT_FALSE (panel.isZoneEditorBuilt (zoneIndex)) << zoneIndex;
+
+    channelTabs.setCurrentTabIndex (3);
+    EXPECT_TRUE (panel.isZoneEditorBuilt (2));
+    EXPECT_FALSE (panel.isZoneEditorBuilt (1));
+    EXPECT_EQ (panel.getZoneEditor (2).getParentComponent (), panel.getZoneTabs ().getTabContentComponent (2));
 }
 
 // A zone panel stores the left side when the right one is asked of its loaded mono sample; the
@@ -981,6 +1007,60 @@ TEST (PresetEditorMenus, AMenuChosenAfterTheEditorHasGoneDoesNothing)
     rig.channel (0).setPitch (4.0, false);
     EXPECT_TRUE (test::chooseMenuItem (channelMenu, { "Default" }));
     EXPECT_DOUBLE_EQ (rig.channel (0).getPitch (), 4.0);
+}
+
+// Tab goes through the preset's own fields in reading order: the top row from the left, then the
+// bottom row from the left; each field shows the framework's focus outline while it has the keyboard.
+TEST (PresetEditorWidgets, TabGoesThroughTheFieldsInReadingOrderAndEachShowsItsFocus)
+{
+    PresetEditorRig rig;
+    auto& editor = rig.editor;
+    editor.setSize (Assimil8orEditorComponent::minimumWidth, Assimil8orEditorComponent::minimumHeight);
+
+    std::vector<juce::Component*> fields { &editor.getNameEditor (), &editor.getMidiSetupComboBox (),
+                                           &editor.getData2asCvComboBox ().getComboBox () };
+    for (int group = 0; group < 4; ++group)
+    {
+        fields.push_back (&editor.getXfadeCvComboBox (group).getComboBox ());
+        fields.push_back (&editor.getXfadeWidthEditor (group));
+    }
+
+    const auto traverser = editor.createKeyboardFocusTraverser ();
+    ASSERT_NE (traverser, nullptr);
+    const auto order = traverser->getAllComponents (&editor);
+    auto previous = order.end ();
+    for (auto* field : fields)
+    {
+        SCOPED_TRACE (typeid (*field).name ());
+        EXPECT_TRUE (field->hasFocusOutline ());
+        const auto place = std::find (order.begin (), order.end (), field);
+        ASSERT_NE (place, order.end ()) << "Tab reaches it";
+        if (previous != order.end ())
+            EXPECT_GT (place, previous) << "after the field to its left or above";
+        previous = place;
+    }
+}
+
+TEST (PresetEditorWidgets, LabelsAndTooltipsShowTheirWholeText)
+{
+    PresetEditorRig rig ({ "Preset 199 :" });
+    auto& editor = rig.editor;
+    test::deliverPostedMessages ();
+
+    // the number label has room for the longest caption in its own font
+    auto& numberLabel = editor.getPresetNumberLabel ();
+    ASSERT_EQ (numberLabel.getText (), "Preset 199");
+    const auto area = numberLabel.getLookAndFeel ().getLabelBorderSize (numberLabel).subtractedFrom (numberLabel.getLocalBounds ());
+    EXPECT_LE (numberLabel.getLookAndFeel ().getLabelFont (numberLabel).getStringWidthFloat ("Preset 199"), (float) area.getWidth ());
+    EXPECT_GT (editor.getNameEditor ().getX (), numberLabel.getRight ());
+
+    // tooltips are the texts of their parameters, never their keys
+    const auto data2Tip = ParameterToolTipData::getEmbeddedToolTips ().getToolTip ("Preset", "Data2asCV");
+    ASSERT_TRUE (data2Tip.startsWith ("Data 2 as CV"));
+    EXPECT_EQ (editor.getData2asCvComboBox ().getComboBox ().getTooltip (), data2Tip);
+    for (auto* child : editor.getChildren ())
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText () == "Data2 As")
+            EXPECT_EQ (label->getTooltip (), data2Tip);
 }
 
 // Three zones filled after an empty channel was loaded: "Revert" on one zone's file empties it

@@ -1,5 +1,7 @@
 #include "PresetListFixture.h"
 
+#include "utility/TextFile.h"
+
 #include <atomic>
 
 using test::PresetListFixture;
@@ -133,6 +135,57 @@ TEST (PresetListComponent, ClickingLoadsASlot)
     EXPECT_EQ (getId (fixture.getEdit ()), 10);
     EXPECT_TRUE (arePresetsEqual (fixture.getEdit (), fixture.getUnedited ()));
     EXPECT_EQ (fixture.getSelectedRow (), 9);
+}
+
+namespace
+{
+    // The sample changes that the zones of a preset tell their listeners of.
+    struct SampleChanges : juce::ValueTree::Listener
+    {
+        explicit SampleChanges (juce::ValueTree watched) : tree (watched) { tree.addListener (this); }
+        ~SampleChanges () override { tree.removeListener (this); }
+
+        void valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& property) override
+        {
+            if (property != ZoneProperties::SamplePropertyId)
+                return;
+            const auto channel = changed.getParent ().getParent ().indexOf (changed.getParent ()) + 1;
+            const auto zone = changed.getParent ().indexOf (changed) + 1;
+            changes.add (juce::String (channel) + "." + juce::String (zone) + "=" + changed.getProperty (property).toString ());
+        }
+
+        juce::ValueTree tree;
+        juce::StringArray changes;
+    };
+}
+
+// A click takes "edit" from the loaded preset to the clicked one in one step: a zone changes
+// only when its sample differs, and never passes through an empty sample on its way.
+TEST (PresetListComponent, AClickChangesEachZoneOnce)
+{
+    PresetListFixture fixture;
+    const auto writeText = [&] (int number, const juce::String& text)
+    {
+        ASSERT_TRUE (TextFile::replaceWithText (fixture.presetFile (number), "Preset " + juce::String (number) + " :\r\n  Name : P" + juce::String (number) + text));
+    };
+    writeText (1, "\r\n  Channel 1 :\r\n    Zone 1 :\r\n      Sample : a.wav\r\n    Zone 2 :\r\n      Sample : b.wav"
+                  "\r\n    Zone 3 :\r\n      Sample : c.wav\r\n  Channel 2 :\r\n    Zone 1 :\r\n      Sample : d.wav");
+    writeText (2, "\r\n  Channel 1 :\r\n    Zone 1 :\r\n      Sample : a.wav\r\n    Zone 2 :\r\n      Sample : x.wav");
+    fixture.start ();
+    ASSERT_EQ (getName (fixture.getEdit ()), "P1");
+
+    SampleChanges changes (fixture.getEdit ());
+    fixture.click (1);
+    EXPECT_EQ (changes.changes.joinIntoString (" "), "1.2=x.wav 1.3= 2.1=");
+    EXPECT_EQ (getName (fixture.getEdit ()), "P2");
+    EXPECT_TRUE (arePresetsEqual (fixture.getEdit (), fixture.getUnedited ()));
+
+    // an empty slot: only the zones that held a sample are emptied, once each
+    changes.changes.clear ();
+    fixture.click (2);
+    EXPECT_EQ (changes.changes.joinIntoString (" "), "1.1= 1.2=");
+    EXPECT_TRUE (isDefaultPreset (fixture.getEdit (), 3));
+    EXPECT_TRUE (isDefaultPreset (fixture.getUnedited (), 3));
 }
 
 TEST (PresetListComponent, TheListedFileIsTheOneLoadedAndWritten)

@@ -59,6 +59,19 @@ namespace
         ASSERT_GE (index, 0) << text << " not in " << rows.joinIntoString ("|");
         browser.clickRow (index);
     }
+
+    // From the card up to its parent and into 'samples', one listing after the other.
+    void browseFromTheCardInto (DirectoryViewerComponent& browser, const juce::File& card, const juce::File& parent,
+                                const juce::File& samples)
+    {
+        ASSERT_TRUE (waitForListing (browser, card, 0));
+        auto rebuilds = browser.getNumRebuilds ();
+        clickRowNamed (browser, " > ..");
+        ASSERT_TRUE (waitForListing (browser, parent, rebuilds));
+        rebuilds = browser.getNumRebuilds ();
+        clickRowNamed (browser, " > samples");
+        ASSERT_TRUE (waitForListing (browser, samples, rebuilds));
+    }
 }
 
 TEST (DirectoryViewerComponent, ListsFoldersAndWavFilesAndBrowsesFolders)
@@ -183,13 +196,9 @@ TEST (LocateFileComponentDesktop, LocateAllCopiesWhatLookHereFindsAndReopensForT
 
     // from the card up to its parent and into the samples
     auto& browser = content->getBrowser ();
-    ASSERT_TRUE (waitForListing (browser, card, 0));
-    auto rebuilds = browser.getNumRebuilds ();
-    clickRowNamed (browser, " > ..");
-    ASSERT_TRUE (waitForListing (browser, folder.get (), rebuilds));
-    rebuilds = browser.getNumRebuilds ();
-    clickRowNamed (browser, " > samples");
-    ASSERT_TRUE (waitForListing (browser, samples, rebuilds));
+    browseFromTheCardInto (browser, card, folder.get (), samples);
+    if (HasFatalFailure ())
+        return;
     EXPECT_EQ (content->getFolderPath (), samples.getFullPathName ());
     EXPECT_EQ (rowsOf (browser), juce::StringArray ({ " > ..", " - a.wav" }));
 
@@ -288,13 +297,9 @@ TEST (LocateFileComponentDesktop, LocateAllCopiesASampleSharedByZonesOnce)
     EXPECT_EQ (content->getMissingFileList ().getMissingFiles (), (std::vector<juce::File> { loop, blocked }));
 
     auto& browser = content->getBrowser ();
-    ASSERT_TRUE (waitForListing (browser, card, 0));
-    auto rebuilds = browser.getNumRebuilds ();
-    clickRowNamed (browser, " > ..");
-    ASSERT_TRUE (waitForListing (browser, folder.get (), rebuilds));
-    rebuilds = browser.getNumRebuilds ();
-    clickRowNamed (browser, " > samples");
-    ASSERT_TRUE (waitForListing (browser, samples, rebuilds));
+    browseFromTheCardInto (browser, card, folder.get (), samples);
+    if (HasFatalFailure ())
+        return;
     content->getLookHereButton ().triggerClick ();
 
     // one copy; the blocked file is still missing, so the dialog opens again for it alone

@@ -4,6 +4,7 @@
 
 #include "TestHelpers.h"
 
+#include <map>
 #include <memory>
 
 namespace test
@@ -96,5 +97,19 @@ namespace test
 
         juce::Component window;
         juce::int64 time { juce::Time::currentTimeMillis () };
+    };
+
+    // Remembers the text colour each text editor had when it was last painted: what the screen
+    // shows.
+    class PaintedTextColours : public juce::LookAndFeel_V4
+    {
+    public:
+        void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& textEditor) override
+        {
+            painted[&textEditor] = textEditor.findColour (juce::TextEditor::textColourId).getARGB ();
+            juce::LookAndFeel_V4::fillTextEditorBackground (g, width, height, textEditor);
+        }
+
+        std::map<const juce::TextEditor*, juce::uint32> painted;
     };
 }

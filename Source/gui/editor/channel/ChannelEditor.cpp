@@ -327,6 +327,15 @@ void ChannelEditor::setupZoneTabs ()
     zoneTabs.setLookAndFeel (&zonesTabbedLookAndFeel);
     zoneTabs.onSelectedTabChanged = [this] (int) { zoneTabChanged (); };
     addAndMakeVisible (zoneTabs);
+    // the first tab was selected while the tabs were not visible yet
+    buildShownZoneEditor ();
+}
+
+void ChannelEditor::buildShownZoneEditor ()
+{
+    const auto current = zoneTabs.getCurrentTabIndex ();
+    if (current >= 0 && current < numZones)
+        zoneTabContents[(size_t) current].buildIfShown ();
 }
 
 void ChannelEditor::setupLabels ()
@@ -866,7 +875,10 @@ void ChannelEditor::stopAudition ()
 void ChannelEditor::visibilityChanged ()
 {
     if (isVisible ())
+    {
         stopAudition ();
+        buildShownZoneEditor ();
+    }
 }
 
 void ChannelEditor::resized ()
@@ -888,15 +900,19 @@ void ChannelEditor::resized ()
     const auto rest = height - top;
     const auto header = std::min (rest, 75);
 
-    zonesLabel.setBounds (zoneX + 15, std::max (header - 5, 0) / 2 - 7, 80, 14);
     const auto comboX = zoneX + std::max (zoneWidth - 3, 0) - 65;
+    // the labels of the three zone choosers are as wide as their longest text, "LENGTH/END",
+    // so that "ZONES" keeps its own place beside them
+    constexpr int choiceLabelWidth = 72;
+    const auto choiceLabelX = comboX - 3 - choiceLabelWidth;
+    zonesLabel.setBounds (zoneX + 15, std::max (header - 5, 0) / 2 - 7, std::min (80, choiceLabelX - 2 - (zoneX + 15)), 14);
     auto comboY = top + 3;
     for (const auto& [comboBoxName, labelName] : { std::pair { "zonesCVComboBox", "cvLabel" },
                                                    std::pair { "zonesRTComboBox", "selectLabel" },
                                                    std::pair { "loopLengthIsEndComboBox", "lengthEndLabel" } })
     {
         place (comboBoxName, comboX, comboY, 65, 20);
-        place (labelName, comboX - 88, comboY, 85, 20);
+        place (labelName, choiceLabelX, comboY, choiceLabelWidth, 20);
         comboY += 20 + 3;
     }
     zoneMaxVoltageLabel.setBounds (zoneX + 2, top + header - 12, 40, 11);

@@ -105,6 +105,11 @@ public:
     // in reverse order). Every action brings the zone tabs up to date. Empty while unbound.
     juce::PopupMenu createZoneToolsMenu (int zoneIndex);
 
+    // Builds the editor of the selected zone tab when it is shown (ZoneEditor is built only for
+    // the tabs that have been shown, or asked for); the panel calls it whenever it may have come
+    // into view.
+    void buildShownZoneEditor ();
+
     // Locks the panel (and its zone editors) while the channel mode is "Stereo/Right".
     void updateWidgetsForChannelMode ();
     // Stops the audition player.

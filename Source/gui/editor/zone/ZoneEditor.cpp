@@ -191,7 +191,18 @@ void ZoneEditor::setupPlayButton (juce::TextButton& button, const juce::String& 
     {
         using PlayState = AudioPlayerProperties::PlayState;
         auto& otherButton = &button == &oneShotPlayButton ? loopPlayButton : oneShotPlayButton;
-        if (button.getButtonText () != stopText)
+        if (button.getButtonText () != stopText && ! audioPlayerProperties.getAudioDeviceOpen ())
+        {
+            // nothing would be heard: the button stays as it is and says why
+            showMessageBox (juce::MessageBoxOptions ()
+                                .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                .withTitle (noAudioDeviceTitle)
+                                .withMessage (noAudioDeviceMessage)
+                                .withButton (TRANS ("OK"))
+                                .withAssociatedComponent (getTopLevelComponent ()),
+                            [] (int) {});
+        }
+        else if (button.getButtonText () != stopText)
         {
             audioPlayerProperties.setSampleSource (channelIndex, zoneIndex);
             audioPlayerProperties.setPlayState (static_cast<PlayState> (playState), false);
@@ -393,8 +404,10 @@ void ZoneEditor::setupOffsetEditors ()
     {
         if (editManager == nullptr)
             return;
+        // A zone without a sample plays nothing: its voltage is no error, whatever it holds.
         const auto value = CustomTextEditorDouble::textToValue (minVoltageTextEditor.getText ());
-        setTextEditorValidColour (minVoltageTextEditor, editManager->isMinVoltageInRange (channelIndex, zoneIndex, value));
+        setTextEditorValidColour (minVoltageTextEditor, zoneProperties.getSample ().isEmpty ()
+                                                            || editManager->isMinVoltageInRange (channelIndex, zoneIndex, value));
     };
 }
 

@@ -91,6 +91,12 @@ public:
     // window unless replaced.
     std::function<void (const juce::MessageBoxOptions& options, std::function<void (int result)> onAnswer)> showMessageBox;
 
+    // What "ONCE" and "LOOP" say when no audio device is open to play on.
+    static inline const juce::String noAudioDeviceTitle { "No Audio Device" };
+    static inline const juce::String noAudioDeviceMessage {
+        "No audio device is open, so the sample cannot be heard.\r\n\r\n"
+        "Choose an audio output device with SETTINGS at the bottom right of the main window." };
+
     // The reaction to the sample cache's status of this zone.
     void sampleStatusChanged (SampleStatus status);
 

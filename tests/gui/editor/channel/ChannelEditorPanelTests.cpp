@@ -259,12 +259,12 @@ TEST (ChannelEditorPanel, LayoutOfAnEightHundredByFourHundredPanel)
     const Place places[] {
         { "stereoRightOverlay", { 0, 0, 800, 400 } },
         { "toolsButton", { 5, 375, 40, 20 } },
-        { "zonesLabel", { 602, 28, 80, 14 } },
-        { "cvLabel", { 644, 6, 85, 20 } },
+        { "zonesLabel", { 602, 28, 53, 14 } },   // up to the chooser labels, not under them
+        { "cvLabel", { 657, 6, 72, 20 } },
         { "zonesCVComboBox", { 732, 6, 65, 20 } },
-        { "selectLabel", { 644, 29, 85, 20 } },
+        { "selectLabel", { 657, 29, 72, 20 } },
         { "zonesRTComboBox", { 732, 29, 65, 20 } },
-        { "lengthEndLabel", { 644, 52, 85, 20 } },
+        { "lengthEndLabel", { 657, 52, 72, 20 } },
         { "loopLengthIsEndComboBox", { 732, 52, 65, 20 } },
         { "zoneMaxVoltageLabel", { 589, 66, 40, 11 } },
         { "zoneTabs", { 587, 78, 213, 322 } },
@@ -519,4 +519,46 @@ TEST (ChannelEditorPanel, MinimumVoltageColoursFollowTheOtherZones)
     // the last zone's sample gone: zone 3 is the last used one, at 0.00 instead of -5.00
     zone (3).setSample ("");
     EXPECT_EQ (minVoltageColour (2), red);
+}
+
+
+// A sample put into the zone after the last used one makes it the last, at -5.00: its minimum
+// voltage is valid, and the screen shows it white, not in the red that the zones' changes on the
+// way there gave it for a moment; also when the panel of that zone is the one on the screen.
+TEST (ChannelEditorPanel, AZoneThatBecomesTheLastUsedOneShowsItsVoltageValidOnTheScreen)
+{
+    ChannelEditorRig rig ({ "Preset 1 :", "  Channel 1 :", "    Zone 1 :", "      Sample : a.wav", "      MinVoltage : -5.00" });
+    const auto file = rig.trees.folder.get ().getChildFile ("b.wav");
+    std::vector<float> samples (2000, 0.25f);
+    ASSERT_TRUE (test::writeAudioFile (file, test::AudioKind::wav, { samples }));
+
+    test::PaintedTextColours paintedColours;
+    rig.editor.addToDesktop (0);
+    rig.editor.setVisible (true);
+    rig.editor.getZoneTabs ().setCurrentTabIndex (1);
+    auto& zone2 = rig.editor.getZoneEditor (1);
+    zone2.setLookAndFeel (&paintedColours);
+    auto* minVoltage = dynamic_cast<juce::TextEditor*> (zone2.findChildWithID ("MinVoltage"));
+    ASSERT_NE (minVoltage, nullptr);
+    const auto painted = [&] (juce::uint32 colour)
+    {
+        return test::runMessageLoopUntil ([&]
+        {
+            if (auto* peer = rig.editor.getPeer ())
+                peer->performAnyPendingRepaintsNow ();
+            // (whether enabled or not: the rig loads no samples)
+            return (paintedColours.painted[minVoltage] | 0xff000000) == colour;
+        }, 2000);
+    };
+    ASSERT_TRUE (zone2.isShowing ());
+    ASSERT_TRUE (painted (0xffffffff)) << "an unused zone's voltage is no error; painted "
+                                       << juce::String::toHexString ((int) paintedColours.painted[minVoltage]);
+
+    ASSERT_TRUE (zone2.loadSamples (1, { file.getFullPathName () }));
+    ZoneProperties zone (ChannelProperties (rig.trees.getChannelTree (0)).getZoneVT (1), WrapMode::existingOnly, ChangeCallbacks::off);
+    ASSERT_EQ (zone.getSample (), "b.wav");
+    ASSERT_EQ (zone.getMinVoltage (), -5.0);
+    EXPECT_TRUE (painted (0xffffffff)) << "painted " << juce::String::toHexString ((int) paintedColours.painted[minVoltage])
+                                       << ", holds " << minVoltage->findColour (juce::TextEditor::textColourId).toString ();
+    zone2.setLookAndFeel (nullptr);
 }

@@ -25,6 +25,8 @@ namespace
         {
             player.init (trees.root, AudioPlayer::AudioDevice::leaveClosed);
             playerProperties.wrap (trees.getRuntimeRootTree (), WrapMode::existingOnly, ChangeCallbacks::off);
+            // the tests stand in for the device
+            playerProperties.setAudioDeviceOpen (true);
         }
 
         AudioPlayer player;
@@ -364,4 +366,37 @@ TEST (ZoneAudition, PictureOfADropOverlayBesideAPlayingPanel)
     EXPECT_EQ (buttonTexts (dropped), "ONCE/STOP");
     test::saveScreenshotIfAsked (content, "zone-drop-and-audition.png");
     dropped.fileDragExit (files);
+}
+
+// With no audio device open nothing could be heard: a press of ONCE or LOOP says so and where a
+// device is chosen, and the buttons and the player stay as they were.
+TEST (ZoneAudition, WithoutAnAudioDeviceThePressSaysWhyAndNothingStarts)
+{
+    AuditionRig rig;
+    rig.playerProperties.setAudioDeviceOpen (false);
+    rig.setSample (0, 0, "a.wav");
+    auto& panel = rig.bind (0, 0);
+    std::vector<juce::MessageBoxOptions> shown;
+    panel.showMessageBox = [&shown] (const juce::MessageBoxOptions& options, std::function<void (int)>) { shown.push_back (options); };
+
+    for (auto* button : { &onceButton (panel), &loopButton (panel) })
+    {
+        SCOPED_TRACE (button->getButtonText ().toStdString ());
+        shown.clear ();
+        click (*button);
+        ASSERT_EQ (shown.size (), 1u);
+        EXPECT_EQ (shown[0].getTitle (), "No Audio Device");
+        EXPECT_TRUE (shown[0].getMessage ().contains ("No audio device is open"));
+        EXPECT_TRUE (shown[0].getMessage ().contains ("SETTINGS"));
+        EXPECT_EQ (buttonTexts (panel), "ONCE/LOOP");
+        EXPECT_EQ (rig.playerProperties.getPlayState (), PlayState::stop);
+    }
+
+    // once a device is open the same press plays
+    rig.playerProperties.setAudioDeviceOpen (true);
+    shown.clear ();
+    click (onceButton (panel));
+    EXPECT_TRUE (shown.empty ());
+    EXPECT_EQ (buttonTexts (panel), "STOP/LOOP");
+    EXPECT_EQ (rig.playerProperties.getPlayState (), PlayState::play);
 }

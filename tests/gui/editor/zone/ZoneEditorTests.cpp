@@ -10,6 +10,11 @@
 #include "audio/SampleManager.h"
 #include "gui/editor/LoopPointsView.h"
 #include "gui/editor/zone/ZoneEditor.h"
+#include "assimil8or/preset/ParameterPresetsSingleton.h"
+#include "assimil8or/preset/PresetProperties.h"
+
+#include <functional>
+#include <map>
 
 #include <memory>
 #include <stdexcept>
@@ -703,4 +708,72 @@ TEST (ZoneEditor, PictureOfAPanelWithAStereoSample)
     EXPECT_EQ (loopLengthEditor (panel).getText (), "2400");
     EXPECT_EQ (widget (panel, "Tools").getBounds (), juce::Rectangle<int> (133, 297, 40, 20));
     test::saveScreenshotIfAsked (content, "zone-editor.png");
+}
+
+
+// A value field is red only while its value breaks its rule, and the screen shows the colour it
+// has: after a sample is dropped or double-clicked onto the zone after the last used one (which
+// then is the last, at -5.00), and after an empty slot is opened (the zone's fields empty, in
+// the disabled look).
+TEST (ZoneEditor, ValueColoursOnTheScreenFollowTheZoneAfterDropDoubleClickAndAnEmptySlot)
+{
+    using namespace test::zone;
+    ZonePanelRig rig;
+    rig.setSample (0, 0, "first.wav");
+    rig.zone (0, 0).setMinVoltage (-5.0, false);
+    const auto dropped = rig.writeWav ("dropped.wav", 1, 4000);
+    const auto doubleClicked = rig.writeWav ("clicked.wav", 1, 4000);
+
+    test::PaintedTextColours paintedColours;
+    auto& panel = rig.bind (0, 1);
+    panel.setLookAndFeel (&paintedColours);
+    panel.addToDesktop (0);
+    panel.setVisible (true);
+
+    constexpr juce::uint32 shown { 0xffffffff }, disabled { 0x80ffffff };
+    const struct
+    {
+        const char* what;
+        std::function<void ()> action;
+        juce::uint32 expected;
+    } cases[] {
+        { "a sample dropped onto the zone after the last used one",
+          [&]
+          {
+              panel.fileDragEnter ({ dropped.getFullPathName () }, 150, 40);
+              panel.filesDropped ({ dropped.getFullPathName () }, 150, 40);
+          },
+          shown },
+        { "the zone's sample taken out again: an unused zone", [&] { rig.zone (0, 1).setSample (""); }, disabled },
+        { "a sample double-clicked in the file view into the zone on screen",
+          [&] { panel.loadSamples (1, { doubleClicked.getFullPathName () }); }, shown },
+        { "an empty slot opened",
+          [&]
+          {
+              const auto defaults = ParameterPresetsSingleton::getInstance ()->getParameterPresetListProperties ()
+                                        .getParameterPresetVT (ParameterPresetListProperties::DefaultParameterPresetType);
+              PresetProperties::copyTreeProperties (defaults, rig.trees.getEditPresetTree ());
+          },
+          disabled },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.action ();
+        for (const auto* id : { "MinVoltage", "SampleEnd", "LoopLength" })
+        {
+            SCOPED_TRACE (id);
+            auto& field = widget<juce::TextEditor> (panel, id);
+            const auto onScreen = [&]
+            {
+                if (auto* peer = panel.getPeer ())
+                    peer->performAnyPendingRepaintsNow ();
+                return paintedColours.painted[&field] == c.expected;
+            };
+            EXPECT_TRUE (test::runMessageLoopUntil (onScreen, 2000))
+                << "painted " << juce::String::toHexString ((int) paintedColours.painted[&field]) << ", holds "
+                << field.findColour (juce::TextEditor::textColourId).toString () << ", text " << field.getText ();
+        }
+    }
+    panel.setLookAndFeel (nullptr);
 }
