@@ -604,6 +604,60 @@ INSTANTIATE_TEST_SUITE_P (Steps, TypedValueBeforeAStepDesktop,
                                              TypedValueCase { "SaveAfterReturn", StepAfterTyping::save, true }),
                           [] (const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string (info.param.name); });
 
+// A rescan of the card (as SAVE starts one) and the validation pass after it refresh the file
+// view, the preset list and the results table while the user types into CH 1 PITCH, and the
+// window system activates the window meanwhile (its late activation after the click into the
+// field): the field keeps the keyboard focus throughout, so every key lands in it.
+TEST (TypingThroughTheCardsPassesDesktop, TheFieldKeepsTheFocus)
+{
+    ApplicationOnAFolderCard rig;
+    auto& app = *rig.app;
+    ASSERT_NE (rig.main, nullptr);
+    auto& editor = rig.main->getPresetEditor ();
+    rig.openSlotTwo ();
+    if (HasFatalFailure ())
+        return;
+    rig.mouse->click (*editor.getChannelTabs ().getTabbedButtonBar ().getTabButton (0));
+    auto* pitchField = dynamic_cast<CustomTextEditorDouble*> (editor.getChannelEditor (0).findChildWithID ("pitchTextEditor"));
+    ASSERT_NE (pitchField, nullptr);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return pitchField->isShowing () && pitchField->isEnabled (); }, 5000));
+    rig.mouse->click (*pitchField);
+    test::deliverPostedMessages ();
+    ASSERT_TRUE (pitchField->hasKeyboardFocus (false));
+    pitchField->selectAll ();
+    pitchField->insertTextAtCaret ("1");
+
+    const auto runtimeRoot = runtimeRootOf (*app);
+    DirectoryDataProperties scan (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+    const ValidatorProperties validator (runtimeRoot, WrapMode::existingOnly, ChangeCallbacks::off);
+    auto& presetList = rig.main->getPresetList ();
+    auto& fileView = rig.main->getFileView ();
+    const auto listsBefore = presetList.getNumInstalledLists ();
+    const auto fileViewPassesBefore = fileView.getNumCompletedPasses ();
+    scan.triggerStartScan ();
+    app->getMainWindow ()->getPeer ()->handleFocusGain ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&]
+    {
+        return presetList.getNumInstalledLists () > listsBefore && fileView.getNumCompletedPasses () > fileViewPassesBefore
+               && scan.getStatus () == DirectoryDataProperties::done && validator.getScanStatus () == ValidatorProperties::idleStatus;
+    }, 30000));
+    test::deliverPostedMessages ();
+
+    EXPECT_TRUE (pitchField->hasKeyboardFocus (false)) << "the refreshed views leave the focus where the user typed";
+    pitchField->insertTextAtCaret ("2");
+    EXPECT_EQ (pitchField->getText ().toStdString (), "12");
+    ASSERT_TRUE (app->getMainWindow ()->getPeer ()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return rig.editedChannel (0).getPitch () == 12.0; }, 2000));
+
+    // the edit is dropped on the way out
+    rig.mouse->moveAway ();
+    app->systemRequestedQuit ();
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return test::findAlertWindow () != nullptr; }, 3000));
+    test::findAlertWindow ()->triggerButtonClick ("Continue (lose changes)");
+    ASSERT_TRUE (app.waitForQuit (5000));
+    app.shutdown ();
+}
+
 namespace
 {
     enum class RenameFix { autoRename, renameDialog, renameAll };

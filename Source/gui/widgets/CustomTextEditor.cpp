@@ -206,12 +206,39 @@ void CustomTextEditor<T>::enablementChanged ()
 template <typename T>
 void CustomTextEditor<T>::focusLost (FocusChangeType cause)
 {
+    if (takeBackFocusFromOwnWindow (cause))
+        return;
+
     setHighlightedRegion ({});
     // The framework hands the loss on through a posted message; the click that took the focus
     // acts before that message runs (a slot click compares the presets on mouse-down), so the
     // typed value is stored now. The posted handler finds nothing left to commit.
     commitText ();
     juce::TextEditor::focusLost (cause);
+}
+
+template <typename T>
+bool CustomTextEditor<T>::takeBackFocusFromOwnWindow (FocusChangeType cause)
+{
+    // When the window system activates the window (its first activation, or the one that follows
+    // a click into this field while another window was active), the framework hands the focus
+    // to the window itself unless it still knows a component of its own that had it. The user
+    // never moves the focus to the bare window, so the field keeps it, with its text, caret and
+    // selection as they were: the next keys still arrive here.
+    auto* window = getTopLevelComponent ();
+    if (cause != focusChangedDirectly || window == this || juce::Component::getCurrentlyFocusedComponent () != window
+        || ! isShowing () || ! isEnabled () || ! getWantsKeyboardFocus ())
+        return false;
+
+    const auto caret = getCaretPosition ();
+    const auto selection = getHighlightedRegion ();
+    grabKeyboardFocus ();
+    if (! hasKeyboardFocus (false))
+        return false;
+    setCaretPosition (caret);
+    if (! selection.isEmpty ())
+        setHighlightedRegion (selection);
+    return true;
 }
 
 template class CustomTextEditor<double>;

@@ -27,8 +27,11 @@ bool checkTextEditorRange (juce::TextEditor& textEditor, juce::int64 min, juce::
 // on Return, on loss of focus (at once, before whatever took the focus acts) and before the
 // owner's context menu opens, or by commitPendingText; a commit happens only
 // when the text was edited since it was last set, so a shown (rounded) value is never written
-// back over the stored one. Ctrl with a vertical drag and the mouse wheel step the value through
-// onDragCallback; a right click calls onPopupMenuCallback instead of the editor's own menu.
+// back over the stored one. The focus that the window system's activation of the window hands to
+// the bare window is taken back at once, with the text, caret and selection as they were, so the
+// user's next keys still land in the field. Ctrl with a vertical drag and the mouse wheel step
+// the value through onDragCallback; a right click calls onPopupMenuCallback instead of the
+// editor's own menu.
 template <typename T>
 class CustomTextEditor : public juce::TextEditor,
                          public PendingTextCommit
@@ -96,6 +99,10 @@ protected:
 private:
     template <typename Edit>
     auto noteUserEdit (Edit&& edit);
+
+    // Takes the focus back when the window system's activation of the window gave it to the bare
+    // window; true when the field has it again (nothing is committed then).
+    bool takeBackFocusFromOwnWindow (FocusChangeType cause);
 
     // the text as the user last left it, until the next setValue
     std::optional<juce::String> editedText;

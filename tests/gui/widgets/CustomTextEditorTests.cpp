@@ -410,3 +410,124 @@ TEST (CustomTextEditorDesktop, WindowSystemMouseInputReachesTheField)
     test::deliverPostedMessages ();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus ());
 }
+
+namespace
+{
+    // What takes the keyboard focus from a field while the user types into it, and where the
+    // focus must be afterwards.
+    enum class FocusTaker { windowActivation, clickOnOtherField, clickOnTitleBar, programToOtherField };
+    enum class FocusHolder { typedField, otherField, window };
+
+    struct FocusTakerCase
+    {
+        const char* name;
+        FocusTaker taker;
+        FocusHolder holder;
+    };
+
+    // Two value fields in a window with a title bar, as the main window holds the editor's.
+    struct FieldWindow
+    {
+        FieldWindow ()
+        {
+            content.setSize (200, 20);
+            typed.editor.setBounds (0, 0, 80, 20);
+            other.editor.setBounds (100, 0, 80, 20);
+            content.addAndMakeVisible (typed.editor);
+            content.addAndMakeVisible (other.editor);
+            window.setUsingNativeTitleBar (false);
+            window.setContentNonOwned (&content, true);
+            window.addToDesktop ();
+            window.setVisible (true);
+        }
+
+        ~FieldWindow ()
+        {
+            send ({ -1, -1 }, {});
+            window.removeFromDesktop ();
+        }
+
+        // a click, as the window system delivers it, at a point of the window
+        void click (juce::Point<int> position)
+        {
+            send (position, {});
+            send (position, juce::ModifierKeys::leftButtonModifier);
+            send (position, {});
+        }
+
+        void send (juce::Point<int> position, juce::ModifierKeys mods)
+        {
+            juce::Desktop::setMousePosition (window.localPointToGlobal (position));
+            window.getPeer ()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat (), mods,
+                                                 juce::MouseInputSource::defaultPressure, 0.0f, time += 1000);
+        }
+
+        DoubleField typed { -100.0, 100.0 };
+        DoubleField other { -100.0, 100.0 };
+        juce::Component content;
+        juce::DocumentWindow window { "Fields", juce::Colours::darkgrey, 0 };
+        juce::int64 time { juce::Time::currentTimeMillis () };
+    };
+
+    void PrintTo (const FocusTakerCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    class FieldFocusDesktop : public ::testing::TestWithParam<FocusTakerCase> {};
+}
+
+// The window system activating the window (the framework then gives the focus to the bare window
+// when it has lost track of the component that had it) leaves the field being typed into with the
+// focus, its text and its caret; every move of the focus the user or the program asks for still
+// takes it, and commits the typed text.
+TEST_P (FieldFocusDesktop, OnlyAskedForMovesTakeTheFocusFromATypedField)
+{
+    const auto& testCase = GetParam ();
+    FieldWindow rig;
+    rig.typed.editor.setValue (5.0);
+    rig.other.editor.setValue (7.0);
+    auto& field = rig.typed.editor;
+    rig.click (rig.window.getLocalPoint (&field, field.getLocalBounds ().getCentre ()));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return field.hasKeyboardFocus (false); }, 2000));
+    test::deliverPostedMessages ();
+    rig.typed.stored.clear ();
+    field.selectAll ();
+    field.insertTextAtCaret ("1");
+
+    switch (testCase.taker)
+    {
+        case FocusTaker::windowActivation: rig.window.getPeer ()->handleFocusGain (); break;
+        case FocusTaker::clickOnOtherField:
+            rig.click (rig.window.getLocalPoint (&rig.other.editor, rig.other.editor.getLocalBounds ().getCentre ()));
+            break;
+        case FocusTaker::clickOnTitleBar: rig.click ({ rig.window.getWidth () / 2, rig.window.getTitleBarHeight () / 2 }); break;
+        case FocusTaker::programToOtherField: rig.other.editor.grabKeyboardFocus (); break;
+    }
+    test::deliverPostedMessages ();
+
+    switch (testCase.holder)
+    {
+        case FocusHolder::typedField:
+            EXPECT_TRUE (field.hasKeyboardFocus (false));
+            EXPECT_TRUE (rig.typed.stored.empty ()) << "nothing is committed while the user types";
+            field.insertTextAtCaret ("2");
+            EXPECT_EQ (field.getText ().toStdString (), "12") << "the next key lands after the first";
+            field.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            test::deliverPostedMessages ();
+            EXPECT_EQ (rig.typed.stored, (std::vector<double> { 12.0 }));
+            break;
+        case FocusHolder::otherField:
+            EXPECT_TRUE (rig.other.editor.hasKeyboardFocus (false));
+            EXPECT_EQ (rig.typed.stored, (std::vector<double> { 1.0 }));
+            break;
+        case FocusHolder::window:
+            EXPECT_TRUE (rig.window.hasKeyboardFocus (false));
+            EXPECT_EQ (rig.typed.stored, (std::vector<double> { 1.0 }));
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Takers, FieldFocusDesktop,
+                          ::testing::Values (FocusTakerCase { "WindowActivation", FocusTaker::windowActivation, FocusHolder::typedField },
+                                             FocusTakerCase { "ClickOnOtherField", FocusTaker::clickOnOtherField, FocusHolder::otherField },
+                                             FocusTakerCase { "ClickOnTitleBar", FocusTaker::clickOnTitleBar, FocusHolder::window },
+                                             FocusTakerCase { "ProgramToOtherField", FocusTaker::programToOtherField, FocusHolder::otherField }),
+                          [] (const ::testing::TestParamInfo<FocusTakerCase>& info) { return std::string (info.param.name); });
