@@ -456,8 +456,11 @@ juce::PopupMenu Assimil8orValidatorComponent::makeFixMenu (juce::ValueTree resul
         };
     };
 
-    for (const auto& [type, filename] : fixes)
+    for (const auto& fix : fixes)
     {
+        // (copies, not a structured binding: clang 14 lets no lambda capture one)
+        const auto type = fix.first;
+        const auto filename = fix.second;
         const juce::File file (filename);
 
         if (numFixes == 1)
